@@ -1,0 +1,35 @@
+# The two commands of the README: `make run` builds and starts the game, `make test` builds
+# everything and runs every test. Both install missing Debian packages first.
+BUILD ?= build
+SANITIZE ?=
+CMAKE_FLAGS ?=
+
+.PHONY: run test build deps test-address test-thread format clean
+
+deps:
+	@tools/install-deps.sh
+
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD) -G Ninja -DPUSTULON_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+run: build
+	$(BUILD)/pustulon
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure --timeout 300
+
+# Sanitizer builds of the whole suite, each in its own build folder.
+test-address:
+	$(MAKE) test BUILD=build-address SANITIZE=address
+
+test-thread:
+	$(MAKE) test BUILD=build-thread SANITIZE=thread
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-address build-thread

@@ -1,0 +1,129 @@
+#include "platform/null/null_platform.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+namespace null {
+
+State& Get() {
+    static State state;
+    return state;
+}
+
+void Reset() {
+    Get() = State{};
+}
+
+} // namespace null
+
+namespace {
+const auto StartTime = std::chrono::steady_clock::now();
+}
+
+bool Init(std::string&) {
+    return true;
+}
+
+void Shutdown() {}
+
+std::string ExecutableDirectory() {
+    return null::Get().executableDirectory;
+}
+
+std::uint32_t TicksMs() {
+    const auto elapsed = std::chrono::steady_clock::now() - StartTime;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SleepMs(std::uint32_t milliseconds) {
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+LockState ReadLockState() {
+    return null::Get().lockState;
+}
+
+MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                MessageBoxButtons buttons) {
+    null::Get().messageBoxes.push_back({std::string(caption), std::string(text), buttons});
+    return buttons == MessageBoxButtons::Ok ? MessageBoxAnswer::Ok : null::Get().nextAnswer;
+}
+
+std::vector<DisplayMode> ListFullScreenModes() {
+    return null::Get().displayModes;
+}
+
+void SetWindowCaption(const char* caption) {
+    null::Get().caption = caption;
+}
+
+void SetWindowIcon(const std::uint32_t*, int, int) {}
+
+FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
+    null::State& state = null::Get();
+    state.frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    state.frameBuffer.pixels = state.frame.data();
+    state.frameBuffer.width = width;
+    state.frameBuffer.height = height;
+    state.frameBuffer.pitchPixels = width;
+    state.fullScreen = fullScreen;
+    ++state.videoModeSets;
+    return &state.frameBuffer;
+}
+
+void PresentFrame() {
+    ++null::Get().presentedFrames;
+}
+
+void ShowWindowMaximized() {
+    null::Get().fullScreen = false;
+}
+
+bool SetPointerImage(const std::uint8_t*, const std::uint8_t*, int, int, int, int) {
+    return true;
+}
+
+void FreePointerImage() {}
+
+int ShowPointer(int toggle) {
+    if (toggle >= 0) {
+        null::Get().pointerShown = toggle != 0;
+    }
+    return null::Get().pointerShown ? 1 : 0;
+}
+
+int GrabInput(int mode) {
+    if (mode >= 0) {
+        null::Get().inputGrabbed = mode != 0;
+    }
+    return null::Get().inputGrabbed ? 1 : 0;
+}
+
+MouseState ReadMouseState() {
+    return null::Get().mouse;
+}
+
+bool WindowHasFocus() {
+    return null::Get().hasFocus;
+}
+
+bool PollEvent(Event& event) {
+    std::vector<Event>& events = null::Get().events;
+    if (events.empty()) {
+        return false;
+    }
+    event = events.front();
+    events.erase(events.begin());
+    return true;
+}
+
+void PushExposeEvent() {}
+
+} // namespace platform

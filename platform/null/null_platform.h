@@ -1,0 +1,43 @@
+// Controls of the in-memory platform that unit tests link instead of the window system. The
+// frame buffer is a plain array, events come from a queue the test fills, message boxes answer
+// what the test set, and time is the real clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::null {
+
+struct MessageBoxRecord {
+    std::string caption;
+    std::string text;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+};
+
+// What the null platform has seen and will answer; Reset puts it back to its start.
+struct State {
+    std::vector<std::uint32_t> frame;       // the window's pixels
+    FrameBuffer frameBuffer;
+    bool fullScreen = false;
+    int videoModeSets = 0;
+    int presentedFrames = 0;
+    std::vector<DisplayMode> displayModes;
+    LockState lockState;
+    MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<Event> events;              // taken from the front by PollEvent
+    bool hasFocus = true;
+    bool pointerShown = true;
+    bool inputGrabbed = false;
+    MouseState mouse;
+    std::string caption;
+    std::string executableDirectory;
+};
+
+State& Get();
+void Reset();
+
+} // namespace platform::null

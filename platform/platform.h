@@ -1,0 +1,129 @@
+// The runtime's edge to the operating system and the window system. Everything the runtime needs
+// from outside (the window and its pixels, events, the pointer, message boxes, the keyboard's
+// lock state, time) goes through these calls, in the runtime's own types. Two backends exist:
+// platform/sdl for the real program and platform/null, an in-memory one for unit tests.
+// Unless a line says otherwise, a call belongs to the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Starts the window system, timer and audio. On failure returns false and fills `error`.
+bool Init(std::string& error);
+
+// Stops what Init started. Called once at process exit.
+void Shutdown();
+
+// The folder of the running executable, without a trailing separator; empty when unknown.
+std::string ExecutableDirectory();
+
+// Milliseconds since Init; wraps after 49 days. Any thread.
+std::uint32_t TicksMs();
+
+// Sleeps the calling thread; 0 gives up the rest of the time slice. Any thread.
+void SleepMs(std::uint32_t milliseconds);
+
+// The keyboard's lock toggles and held modifiers as the system sees them now.
+struct LockState {
+    bool scrollLock = false;
+    bool capsLock = false;
+    bool numLock = false;
+    bool leftShift = false;
+    bool rightShift = false;
+    bool leftCtrl = false;
+    bool rightCtrl = false;
+    bool leftAlt = false;
+    bool rightAlt = false;
+};
+LockState ReadLockState();
+
+enum class MessageBoxButtons { Ok, YesNo };
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+// Shows a modal message box and waits for the answer. When no box can be shown at all, the
+// caption and text go to standard error and the answer is Ok or Yes. Any thread.
+MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                MessageBoxButtons buttons);
+
+struct DisplayMode {
+    std::uint16_t width = 0;
+    std::uint16_t height = 0;
+};
+
+// The display's full-screen modes in the order the display reports them; empty when it
+// reports none.
+std::vector<DisplayMode> ListFullScreenModes();
+
+// The window's caption and its icon (32-bit 0xAARRGGBB pixels, row after row).
+void SetWindowCaption(const char* caption);
+void SetWindowIcon(const std::uint32_t* pixels, int width, int height);
+
+// The pixels of the window. Rows are `pitchPixels` 32-bit words apart; a pixel's red, green and
+// blue lie where the masks say.
+struct FrameBuffer {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitchPixels = 0;
+    std::uint32_t redMask = 0xFF0000;
+    std::uint32_t greenMask = 0x00FF00;
+    std::uint32_t blueMask = 0x0000FF;
+};
+
+// Makes the window (or the full-screen display) the given size and returns its pixels, or
+// nullptr when the mode cannot be set. The first call shows the window.
+FrameBuffer* SetVideoMode(int width, int height, bool fullScreen);
+
+// Shows what was drawn into the frame buffer.
+void PresentFrame();
+
+// Shows the window maximized (brings it back after an error dialog in full screen).
+void ShowWindowMaximized();
+
+// Makes a 32 x 32 two-colour pointer from a data and a mask plane (4 bytes a row, leftmost
+// pixel in the top bit) and its hot spot, and makes it the window's pointer.
+bool SetPointerImage(const std::uint8_t* data, const std::uint8_t* mask, int width, int height,
+                     int hotX, int hotY);
+void FreePointerImage();
+
+// 1 shows, 0 hides, -1 only asks; returns whether the pointer is shown afterwards.
+int ShowPointer(int toggle);
+
+// 1 grabs input, 0 releases it, -1 only asks; returns whether input is grabbed afterwards.
+int GrabInput(int mode);
+
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    std::uint32_t buttons = 0;
+};
+MouseState ReadMouseState();
+
+// True while the window has the keyboard focus and is not minimized.
+bool WindowHasFocus();
+
+enum class EventType { Quit, Expose, KeyDown, KeyUp, MouseMotion, MouseButtonDown, MouseButtonUp };
+
+struct Event {
+    EventType type = EventType::Expose;
+    int keySymbol = 0;          // key events: the legacy key symbol
+    std::uint32_t unicode = 0;  // key-down: the character the press types, 0 for none
+    int x = 0;                  // mouse events: position in window pixels
+    int y = 0;
+    int motionX = 0;            // mouse motion: relative motion
+    int motionY = 0;
+    std::uint32_t buttons = 0;  // mouse motion: button state, bit (button - 1)
+    int button = 0;             // mouse buttons: 1 left, 2 middle, 3 right
+};
+
+// Takes the next pending event; false when the queue is empty.
+bool PollEvent(Event& event);
+
+// Queues an expose event, so the next poll sees activity. Any thread.
+void PushExposeEvent();
+
+} // namespace platform

@@ -1,0 +1,291 @@
+// The platform on SDL2: one window whose size follows the visible page, its surface as the frame
+// buffer, SDL's event queue turned into the runtime's events, and SDL's message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+struct SdlState {
+    SDL_Window* window = nullptr;
+    bool windowShown = false;
+    SDL_Cursor* pointer = nullptr;
+    std::uint32_t exposeEventType = 0;
+    FrameBuffer frameBuffer;
+};
+
+SdlState Sdl;
+
+bool RefreshFrameBuffer() {
+    SDL_Surface* surface = SDL_GetWindowSurface(Sdl.window);
+    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+        return false;
+    }
+    Sdl.frameBuffer.pixels = static_cast<std::uint32_t*>(surface->pixels);
+    Sdl.frameBuffer.width = surface->w;
+    Sdl.frameBuffer.height = surface->h;
+    Sdl.frameBuffer.pitchPixels = surface->pitch / 4;
+    Sdl.frameBuffer.redMask = surface->format->Rmask;
+    Sdl.frameBuffer.greenMask = surface->format->Gmask;
+    Sdl.frameBuffer.blueMask = surface->format->Bmask;
+    return true;
+}
+
+bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
+    event = Event{};
+    switch (sdlEvent.type) {
+    case SDL_QUIT:
+        event.type = EventType::Quit;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (sdlEvent.window.event != SDL_WINDOWEVENT_EXPOSED) {
+            return false;
+        }
+        event.type = EventType::Expose;
+        return true;
+    case SDL_MOUSEMOTION:
+        event.type = EventType::MouseMotion;
+        event.x = sdlEvent.motion.x;
+        event.y = sdlEvent.motion.y;
+        event.motionX = sdlEvent.motion.xrel;
+        event.motionY = sdlEvent.motion.yrel;
+        event.buttons = sdlEvent.motion.state;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.type = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown
+                                                          : EventType::MouseButtonUp;
+        event.x = sdlEvent.button.x;
+        event.y = sdlEvent.button.y;
+        event.button = sdlEvent.button.button;
+        return true;
+    default:
+        if (sdlEvent.type == Sdl.exposeEventType && Sdl.exposeEventType != 0) {
+            event.type = EventType::Expose;
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+bool Init(std::string& error) {
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // A machine without a sound device still runs the game: sound then plays into nothing.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    Sdl.exposeEventType = SDL_RegisterEvents(1);
+    Sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
+                                  SDL_WINDOW_HIDDEN);
+    if (Sdl.window == nullptr) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
+
+void Shutdown() {
+    if (Sdl.window != nullptr) {
+        SDL_DestroyWindow(Sdl.window);
+    }
+    Sdl = SdlState{};
+    SDL_Quit();
+}
+
+std::string ExecutableDirectory() {
+    char* basePath = SDL_GetBasePath();
+    if (basePath == nullptr) {
+        return {};
+    }
+    std::string directory(basePath);
+    SDL_free(basePath);
+    while (directory.size() > 1 && directory.back() == '/') {
+        directory.pop_back();
+    }
+    return directory;
+}
+
+std::uint32_t TicksMs() {
+    return SDL_GetTicks();
+}
+
+void SleepMs(std::uint32_t milliseconds) {
+    SDL_Delay(milliseconds);
+}
+
+LockState ReadLockState() {
+    const SDL_Keymod mods = SDL_GetModState();
+    LockState state;
+    state.scrollLock = (mods & KMOD_SCROLL) != 0;
+    state.capsLock = (mods & KMOD_CAPS) != 0;
+    state.numLock = (mods & KMOD_NUM) != 0;
+    state.leftShift = (mods & KMOD_LSHIFT) != 0;
+    state.rightShift = (mods & KMOD_RSHIFT) != 0;
+    state.leftCtrl = (mods & KMOD_LCTRL) != 0;
+    state.rightCtrl = (mods & KMOD_RCTRL) != 0;
+    state.leftAlt = (mods & KMOD_LALT) != 0;
+    state.rightAlt = (mods & KMOD_RALT) != 0;
+    return state;
+}
+
+MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                MessageBoxButtons buttons) {
+    const std::string captionText(caption);
+    const std::string bodyText(text);
+    const bool yesNo = buttons == MessageBoxButtons::YesNo;
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "OK"},
+    };
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No" },
+    };
+    SDL_MessageBoxData data{};
+    data.flags = yesNo ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
+    data.title = captionText.c_str();
+    data.message = bodyText.c_str();
+    data.numbuttons = yesNo ? 2 : 1;
+    data.buttons = yesNo ? yesNoButtons : okButton;
+    int buttonId = -1;
+    if (SDL_ShowMessageBox(&data, &buttonId) != 0) {
+        // No box can be shown: the message still reaches the player, and the program goes on.
+        std::fprintf(stderr, "%s\n%s\n", captionText.c_str(), bodyText.c_str());
+        std::fflush(stderr);
+        return yesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+    }
+    if (!yesNo) {
+        return MessageBoxAnswer::Ok;
+    }
+    return buttonId == 2 ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
+}
+
+std::vector<DisplayMode> ListFullScreenModes() {
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) {
+            modes.push_back({static_cast<std::uint16_t>(mode.w), static_cast<std::uint16_t>(mode.h)});
+        }
+    }
+    return modes;
+}
+
+void SetWindowCaption(const char* caption) {
+    SDL_SetWindowTitle(Sdl.window, caption);
+}
+
+void SetWindowIcon(const std::uint32_t* pixels, int width, int height) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(pixels), width, height,
+                                                 32, width * 4, 0x00FF0000, 0x0000FF00,
+                                                 0x000000FF, 0xFF000000);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(Sdl.window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
+    if (fullScreen) {
+        SDL_DisplayMode mode{};
+        mode.w = width;
+        mode.h = height;
+        SDL_SetWindowDisplayMode(Sdl.window, &mode);
+        SDL_SetWindowSize(Sdl.window, width, height);
+        if (SDL_SetWindowFullscreen(Sdl.window, SDL_WINDOW_FULLSCREEN) != 0) {
+            return nullptr;
+        }
+    } else {
+        SDL_SetWindowFullscreen(Sdl.window, 0);
+        SDL_SetWindowSize(Sdl.window, width, height);
+        if (!Sdl.windowShown) {
+            SDL_SetWindowPosition(Sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+    if (!Sdl.windowShown) {
+        SDL_ShowWindow(Sdl.window);
+        Sdl.windowShown = true;
+    }
+    return RefreshFrameBuffer() ? &Sdl.frameBuffer : nullptr;
+}
+
+void PresentFrame() {
+    SDL_UpdateWindowSurface(Sdl.window);
+}
+
+void ShowWindowMaximized() {
+    SDL_SetWindowFullscreen(Sdl.window, 0);
+    SDL_MaximizeWindow(Sdl.window);
+}
+
+bool SetPointerImage(const std::uint8_t* data, const std::uint8_t* mask, int width, int height,
+                     int hotX, int hotY) {
+    SDL_Cursor* pointer = SDL_CreateCursor(data, mask, width, height, hotX, hotY);
+    if (pointer == nullptr) {
+        return false;
+    }
+    SDL_SetCursor(pointer);
+    FreePointerImage();
+    Sdl.pointer = pointer;
+    return true;
+}
+
+void FreePointerImage() {
+    if (Sdl.pointer != nullptr) {
+        SDL_FreeCursor(Sdl.pointer);
+        Sdl.pointer = nullptr;
+    }
+}
+
+int ShowPointer(int toggle) {
+    return SDL_ShowCursor(toggle < 0 ? SDL_QUERY : (toggle != 0 ? SDL_ENABLE : SDL_DISABLE));
+}
+
+int GrabInput(int mode) {
+    if (mode >= 0) {
+        SDL_SetWindowGrab(Sdl.window, mode != 0 ? SDL_TRUE : SDL_FALSE);
+    }
+    return SDL_GetWindowGrab(Sdl.window) == SDL_TRUE ? 1 : 0;
+}
+
+MouseState ReadMouseState() {
+    MouseState state;
+    state.buttons = SDL_GetMouseState(&state.x, &state.y);
+    return state;
+}
+
+bool WindowHasFocus() {
+    const std::uint32_t flags = SDL_GetWindowFlags(Sdl.window);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+bool PollEvent(Event& event) {
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent) != 0) {
+        if (TranslateEvent(sdlEvent, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PushExposeEvent() {
+    SDL_Event event{};
+    event.type = Sdl.exposeEventType;
+    SDL_PushEvent(&event);
+}
+
+} // namespace platform

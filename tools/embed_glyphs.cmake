@@ -1,0 +1,17 @@
+# Writes the two raw glyph tables (one bit a pixel, one byte a glyph row) as C++ byte arrays.
+function(append_table variable path)
+    file(READ ${path} hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
+    string(APPEND content "extern const unsigned char ${variable}[];\n")
+    string(APPEND content "const unsigned char ${variable}[] = {\n    ${bytes}\n};\n")
+    set(content "${content}" PARENT_SCOPE)
+endfunction()
+
+set(content "// Generated from data/fonts at build time; do not edit.\n")
+string(APPEND content "namespace runtime::detail {\n")
+append_table(PackedFont8x8 ${FONT8})
+append_table(PackedFont8x16 ${FONT16})
+string(APPEND content "} // namespace runtime::detail\n")
+file(WRITE ${OUTPUT}.tmp "${content}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
