@@ -110,14 +110,14 @@ enum class EventType { Quit, Expose, KeyDown, KeyUp, MouseMotion, MouseButtonDow
 
 struct Event {
     EventType type = EventType::Expose;
-    int keySymbol = 0;          // key events: the legacy key symbol
-    std::uint32_t unicode = 0;  // key-down: the character the press types, 0 for none
-    int x = 0;                  // mouse events: position in window pixels
+    int keySymbol = 0;         // key events: the legacy key symbol
+    std::uint32_t unicode = 0; // key-down: the character the press types, 0 for none
+    int x = 0;                 // mouse events: position in window pixels
     int y = 0;
-    int motionX = 0;            // mouse motion: relative motion
+    int motionX = 0; // mouse motion: relative motion
     int motionY = 0;
-    std::uint32_t buttons = 0;  // mouse motion: button state, bit (button - 1)
-    int button = 0;             // mouse buttons: 1 left, 2 middle, 3 right
+    std::uint32_t buttons = 0; // mouse motion: button state, bit (button - 1)
+    int button = 0;            // mouse buttons: 1 left, 2 middle, 3 right
 };
 
 // Takes the next pending event; false when the queue is empty.

@@ -40,9 +40,10 @@ bool ParseQuoted(std::string_view text, std::size_t& position, std::string& byte
         const char escape = text[position++];
         if (escape == '"' || escape == '\\') {
             bytes += escape;
-        } else if (escape == 'x' && position + 1 < text.size() &&
-                   HexDigit(text[position]) >= 0 && HexDigit(text[position + 1]) >= 0) {
-            bytes += static_cast<char>(HexDigit(text[position]) * 16 + HexDigit(text[position + 1]));
+        } else if (escape == 'x' && position + 1 < text.size() && HexDigit(text[position]) >= 0 &&
+                   HexDigit(text[position + 1]) >= 0) {
+            bytes +=
+                static_cast<char>(HexDigit(text[position]) * 16 + HexDigit(text[position + 1]));
             position += 2;
         } else {
             error = "unknown escape \\" + std::string(1, escape);
@@ -65,8 +66,8 @@ bool ParseNumber(std::string_view word, Argument& argument) {
             return false;
         }
         argument.isInteger = true;
-        argument.integer = negative ? -static_cast<std::int64_t>(value)
-                                    : static_cast<std::int64_t>(value);
+        argument.integer =
+            negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
         argument.real = static_cast<double>(argument.integer);
         return true;
     }
@@ -113,7 +114,8 @@ bool ParseLine(std::string_view text, int line, Statement& statement, std::strin
             continue;
         }
         const std::size_t start = position;
-        while (position < text.size() && !std::isspace(static_cast<unsigned char>(text[position]))) {
+        while (position < text.size() &&
+               !std::isspace(static_cast<unsigned char>(text[position]))) {
             ++position;
         }
         const std::string_view word = text.substr(start, position - start);

@@ -14,15 +14,15 @@ namespace scriptrun {
 struct Argument {
     enum class Kind { Absent, Number, Text };
     Kind kind = Kind::Absent;
-    bool isInteger = false;     // numbers: written without fraction or exponent
-    std::int64_t integer = 0;   // numbers: the value truncated toward zero
-    double real = 0;            // numbers: the value
-    std::string text;           // strings: the bytes
+    bool isInteger = false;   // numbers: written without fraction or exponent
+    std::int64_t integer = 0; // numbers: the value truncated toward zero
+    double real = 0;          // numbers: the value
+    std::string text;         // strings: the bytes
 };
 
 struct Statement {
-    int line = 0;               // 1-based line of the script: the statement's line index
-    std::string operation;      // empty for a blank or comment line
+    int line = 0;          // 1-based line of the script: the statement's line index
+    std::string operation; // empty for a blank or comment line
     std::vector<Argument> arguments;
 };
 

@@ -19,7 +19,7 @@ struct MessageBoxRecord {
 
 // What the null platform has seen and will answer; Reset puts it back to its start.
 struct State {
-    std::vector<std::uint32_t> frame;       // the window's pixels
+    std::vector<std::uint32_t> frame; // the window's pixels
     FrameBuffer frameBuffer;
     bool fullScreen = false;
     int videoModeSets = 0;
@@ -28,7 +28,7 @@ struct State {
     LockState lockState;
     MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
     std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<Event> events;              // taken from the front by PollEvent
+    std::vector<Event> events; // taken from the front by PollEvent
     bool hasFocus = true;
     bool pointerShown = true;
     bool inputGrabbed = false;

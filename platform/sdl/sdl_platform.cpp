@@ -178,7 +178,8 @@ std::vector<DisplayMode> ListFullScreenModes() {
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
         if (SDL_GetDisplayMode(0, i, &mode) == 0) {
-            modes.push_back({static_cast<std::uint16_t>(mode.w), static_cast<std::uint16_t>(mode.h)});
+            modes.push_back(
+                {static_cast<std::uint16_t>(mode.w), static_cast<std::uint16_t>(mode.h)});
         }
     }
     return modes;
@@ -189,9 +190,9 @@ void SetWindowCaption(const char* caption) {
 }
 
 void SetWindowIcon(const std::uint32_t* pixels, int width, int height) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(pixels), width, height,
-                                                 32, width * 4, 0x00FF0000, 0x0000FF00,
-                                                 0x000000FF, 0xFF000000);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceFrom(const_cast<std::uint32_t*>(pixels), width, height, 32, width * 4,
+                                 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     if (icon != nullptr) {
         SDL_SetWindowIcon(Sdl.window, icon);
         SDL_FreeSurface(icon);

@@ -15,12 +15,12 @@ inline constexpr std::uint32_t FontItalic = 2;
 inline constexpr std::uint32_t FontUnderline = 4;
 inline constexpr std::uint32_t FontDontBlend = 8; // glyphs drawn without smoothing
 inline constexpr std::uint32_t FontMonospace = 16;
-inline constexpr std::uint32_t FontUnicode = 32;  // character codes above 255
+inline constexpr std::uint32_t FontUnicode = 32; // character codes above 255
 
 extern std::int32_t FontHeights[FontCount]; // cell height in pixels
 extern std::int32_t FontWidths[FontCount];  // cell width in pixels; 0 for proportional
 extern std::uint32_t FontFlags[FontCount];
-extern void* FontHandles[FontCount];        // the opened TrueType font, fonts 32 and up
+extern void* FontHandles[FontCount]; // the opened TrueType font, fonts 32 and up
 
 // Clears the table and enters the built-in fonts.
 void ResetFontTable();

@@ -1,6 +1,8 @@
 #include "runtime/display/refresh_handshake.h"
 
 #include "platform/platform.h"
+#include "runtime/core/program_thread.h"
+#include "runtime/core/run_state.h"
 
 namespace runtime {
 
@@ -19,6 +21,10 @@ bool PauseRefresh() {
     std::int32_t expected = PauseFree;
     DisplayPause.compare_exchange_strong(expected, PauseAsked);
     while (DisplayPause != PauseGranted) {
+        // Once shutdown has begun no refresh will grant the pause: stop instead of waiting.
+        if (StopRequest != 0) {
+            StopProgramThread();
+        }
         platform::SleepMs(0);
     }
     return true;

@@ -39,8 +39,14 @@ TEST(Glyphs, ExpandedPixelsAreZeroOr255) {
 
 TEST(Glyphs, CodePageMapsControlsToSymbolsAndEndsToSpace) {
     const std::pair<int, std::uint16_t> cases[] = {
-        {0, 0x0020},   {1, 0x263A},   {65, 0x0041},  {127, 0x2302},
-        {128, 0x00C7}, {176, 0x2591}, {219, 0x2588}, {255, 0x0020},
+        {0,   0x0020},
+        {1,   0x263A},
+        {65,  0x0041},
+        {127, 0x2302},
+        {128, 0x00C7},
+        {176, 0x2591},
+        {219, 0x2588},
+        {255, 0x0020},
     };
     for (const auto& [code, expected] : cases) {
         EXPECT_EQ(Cp437ToUnicode[code], expected) << "code " << code;

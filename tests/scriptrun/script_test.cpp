@@ -8,8 +8,8 @@ namespace {
 TEST(Script, ParsesNamesNumbersStringsAndAbsentArguments) {
     Statement statement;
     std::string error;
-    ASSERT_TRUE(ParseLine(R"(MiddlePart "A\"B\\C\x41" - 0x1F -3 2.5e1 # note)", 7, statement,
-                          error))
+    ASSERT_TRUE(
+        ParseLine(R"(MiddlePart "A\"B\\C\x41" - 0x1F -3 2.5e1 # note)", 7, statement, error))
         << error;
     EXPECT_EQ(statement.line, 7);
     EXPECT_EQ(statement.operation, "MiddlePart");

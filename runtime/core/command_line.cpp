@@ -1,0 +1,78 @@
+#include "runtime/core/command_line.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace runtime {
+
+std::string CommandLine;
+
+namespace {
+
+constexpr std::string_view HandOverMarker = "(unique-tag:=/@*$+-)";
+constexpr std::string_view HandOverPrefix = "chain";
+constexpr std::string_view HandOverSuffix = ".tmp";
+constexpr std::size_t HandOverNameLength = 12;
+constexpr std::size_t HandOverLength = HandOverMarker.size() + HandOverNameLength;
+
+// The hand-over file is named by the command line, which anyone can write: only a plain name in
+// the working directory is opened and deleted, never a path.
+bool IsPlainFileName(std::string_view name) {
+    return name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
+}
+
+// The first line of the hand-over file is the predecessor's working directory; the rest (its
+// screen state) is not used.
+void RestoreFromHandOverFile(const std::string& name) {
+    std::string directory;
+    {
+        std::ifstream file(name);
+        if (!file) {
+            return;
+        }
+        std::getline(file, directory);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    if (!directory.empty()) {
+        std::filesystem::current_path(directory, ignored);
+    }
+}
+
+} // namespace
+
+std::string JoinArguments(int argumentCount, const char* const* arguments) {
+    std::string joined;
+    for (int i = 1; i < argumentCount; ++i) {
+        if (i > 1) {
+            joined += ' ';
+        }
+        joined += arguments[i];
+    }
+    return joined;
+}
+
+void ChainHandOver() {
+    const std::string_view line = CommandLine;
+    if (line.size() < HandOverLength || !line.ends_with(HandOverSuffix)) {
+        return;
+    }
+    const std::string_view tail = line.substr(line.size() - HandOverLength);
+    if (!tail.starts_with(HandOverMarker) ||
+        !tail.substr(HandOverMarker.size()).starts_with(HandOverPrefix)) {
+        return;
+    }
+    const std::string name(tail.substr(HandOverMarker.size()));
+    if (!IsPlainFileName(name)) {
+        return;
+    }
+    RestoreFromHandOverFile(name);
+    CommandLine.resize(CommandLine.size() - HandOverLength);
+    if (!CommandLine.empty()) {
+        CommandLine.pop_back();
+    }
+}
+
+} // namespace runtime

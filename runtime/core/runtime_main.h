@@ -1,0 +1,17 @@
+// Start-up of the runtime: prepares memory, the window system, fonts, palettes and the first
+// screen, starts the program and timer threads, and turns the main thread into the event loop.
+#pragma once
+
+#include "runtime/core/program_thread.h"
+
+namespace runtime {
+
+// Exit codes of start-up failures.
+inline constexpr int ExitWindowSystemFailed = 100;
+inline constexpr int ExitTrueTypeFailed = 7000;
+
+// Runs the program `routine` on the runtime. Returns the process's exit code: 0 after the
+// program ends or the window is closed, a start-up failure code otherwise.
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine);
+
+} // namespace runtime

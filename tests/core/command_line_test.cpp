@@ -1,0 +1,85 @@
+#include "runtime/core/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace runtime {
+namespace {
+
+TEST(CommandLine, JoinsArgumentsAfterTheProgramNameWithSingleSpaces) {
+    const char* none[] = {"pustulon"};
+    const char* two[] = {"pustulon", "a", "b"};
+    EXPECT_EQ(JoinArguments(1, none), "");
+    EXPECT_EQ(JoinArguments(0, none), "");
+    EXPECT_EQ(JoinArguments(3, two), "a b");
+}
+
+// Runs each test in a fresh working directory of its own.
+class ChainHandOverTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        folder_ =
+            std::filesystem::temp_directory_path() / ("chain-test-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "saved");
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+    void WriteHandOverFile(const std::string& name) {
+        std::ofstream(name) << (folder_ / "saved").string() << "\nscreen state\n";
+    }
+
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(ChainHandOverTest, ConsumesMarkerRestoresFolderAndDeletesTheFile) {
+    WriteHandOverFile("chain001.tmp");
+    CommandLine = "level2 (unique-tag:=/@*$+-)chain001.tmp";
+
+    ChainHandOver();
+
+    EXPECT_EQ(CommandLine, "level2");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "chain001.tmp"));
+    EXPECT_EQ(std::filesystem::current_path(), folder_ / "saved");
+}
+
+TEST_F(ChainHandOverTest, MarkerAloneLeavesAnEmptyCommandLine) {
+    WriteHandOverFile("chain002.tmp");
+    CommandLine = "(unique-tag:=/@*$+-)chain002.tmp";
+
+    ChainHandOver();
+
+    EXPECT_EQ(CommandLine, "");
+}
+
+TEST_F(ChainHandOverTest, LeavesOtherCommandLinesAndFilesAlone) {
+    WriteHandOverFile("chain003.txt");
+    std::filesystem::create_directories(folder_ / "chain");
+    WriteHandOverFile("chain/a.tmp");
+    const std::string untouched[] = {
+        "",
+        "short.tmp",
+        "x (unique-tag:=/@*$+-)chain003.txt", // not .tmp
+        "x (other-tag:=/@*$+-)chain003.tmp",  // not the marker
+        "x (unique-tag:=/@*$+-)chain/a.tmp",  // a path, not a plain name
+    };
+    for (const std::string& line : untouched) {
+        CommandLine = line;
+
+        ChainHandOver();
+
+        EXPECT_EQ(CommandLine, line);
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "chain003.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "chain/a.tmp"));
+    EXPECT_EQ(std::filesystem::current_path(), folder_);
+}
+
+} // namespace
+} // namespace runtime

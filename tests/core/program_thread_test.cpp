@@ -1,0 +1,120 @@
+#include "runtime/core/program_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/null/null_platform.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/run_state.h"
+#include "runtime/core/statement.h"
+
+namespace runtime {
+namespace {
+
+std::atomic<int> StatementsRun{0};
+std::atomic<int> StatementsAfterError{0};
+
+// A program that runs statements until it is stopped.
+void EndlessProgram() {
+    for (std::uint32_t line = 1;; ++line) {
+        RunStatement(line, [] {
+            ++StatementsRun;
+            platform::SleepMs(1);
+        });
+    }
+}
+
+// A program whose second statement fails.
+void FailingProgram() {
+    RunStatement(1, [] { ++StatementsRun; });
+    RunStatement(2, [] { RaiseError(5); });
+    RunStatement(3, [] { ++StatementsAfterError; });
+}
+
+class ProgramThreadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::null::Reset();
+        ResetRunState();
+        ResetTimerSlots();
+        PendingError = 0;
+        StatementsRun = 0;
+        StatementsAfterError = 0;
+    }
+    // The main thread's side of shutdown.
+    void ShutDown() {
+        StopRequest = 1;
+        EventPending = 1;
+        JoinWorkerThreads();
+    }
+};
+
+TEST_F(ProgramThreadTest, StopRequestEndsTheProgramAtItsNextCheckAndBothWorkersReport) {
+    std::string error;
+    ASSERT_TRUE(StartWorkerThreads(EndlessProgram, error)) << error;
+    while (StatementsRun < 3) {
+        platform::SleepMs(1);
+    }
+
+    ShutDown();
+
+    EXPECT_EQ(ThreadsDone, ProgramThreadDone | TimerThreadDone);
+    const int runAtStop = StatementsRun;
+    platform::SleepMs(20);
+    EXPECT_EQ(StatementsRun, runAtStop);
+}
+
+TEST_F(ProgramThreadTest, AnsweringNoEndsTheProgramWithoutRunningMore) {
+    platform::null::Get().nextAnswer = platform::MessageBoxAnswer::No;
+    std::string error;
+    ASSERT_TRUE(StartWorkerThreads(FailingProgram, error)) << error;
+    while (ProgramEnded == 0) {
+        platform::SleepMs(1);
+    }
+
+    ShutDown();
+
+    EXPECT_EQ(StatementsRun, 1);
+    EXPECT_EQ(StatementsAfterError, 0);
+    EXPECT_EQ(ThreadsDone, ProgramThreadDone | TimerThreadDone);
+}
+
+TEST_F(ProgramThreadTest, AnsweringYesGoesOnWithTheNextStatement) {
+    platform::null::Get().nextAnswer = platform::MessageBoxAnswer::Yes;
+    std::string error;
+    ASSERT_TRUE(StartWorkerThreads(FailingProgram, error)) << error;
+    // The routine returns after its last statement, which ends the program.
+    while (ProgramEnded == 0) {
+        platform::SleepMs(1);
+    }
+
+    ShutDown();
+
+    EXPECT_EQ(StatementsAfterError, 1);
+}
+
+TEST(TimerSlots, ElapsedSlotBecomesPendingOnceAndMissedPeriodsAreNotMadeUp) {
+    ResetRunState();
+    ResetTimerSlots();
+    TimerSlot& slot = TimerSlotAt(0);
+    slot.handler = 1;
+    slot.enabled = 1;
+    slot.intervalSeconds = 1.0;
+    slot.lastTimeSeconds = 10.0;
+
+    CheckTimerSlots(10.5);
+    EXPECT_EQ(slot.pending, 0);
+
+    CheckTimerSlots(15.2);
+    EXPECT_EQ(slot.pending, 1);
+    EXPECT_DOUBLE_EQ(slot.lastTimeSeconds, 15.2);
+    EXPECT_EQ(EventPending, 1u);
+
+    slot.pending = 0;
+    CheckTimerSlots(16.5);
+    EXPECT_DOUBLE_EQ(slot.lastTimeSeconds, 16.2);
+}
+
+} // namespace
+} // namespace runtime
