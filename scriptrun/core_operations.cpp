@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "platform/platform.h"
+#include "runtime/core/errors.h"
+#include "runtime/values/conventional_memory.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {
@@ -18,7 +20,30 @@ void WorkingDirectory(Call& call) {
     call.PrintText(std::filesystem::current_path(error).string());
 }
 
+// Low memory as a peek or poke of the legacy PC sees it; outside the block raises 5.
+bool InLowMemory(std::int64_t offset) {
+    if (offset < 0 || offset >= static_cast<std::int64_t>(runtime::ConventionalMemorySize)) {
+        runtime::RaiseError(runtime::IllegalFunctionCall);
+        return false;
+    }
+    return true;
+}
+
+void PeekMemory(Call& call) {
+    if (InLowMemory(call.Integer(0))) {
+        call.PrintInteger(runtime::ConventionalMemory[call.Integer(0)]);
+    }
+}
+
+void PokeMemory(Call& call) {
+    if (InLowMemory(call.Integer(0))) {
+        runtime::ConventionalMemory[call.Integer(0)] = static_cast<std::uint8_t>(call.Integer(1));
+    }
+}
+
 constexpr Operation Operations[] = {
+    {"PeekMemory",       1, 1, PeekMemory      },
+    {"PokeMemory",       2, 2, PokeMemory      },
     {"Pause",            1, 1, Pause           },
     {"WorkingDirectory", 0, 0, WorkingDirectory},
 };

@@ -1,0 +1,273 @@
+"""Drives the real programs in a private X server: start, find the window, read its pixels,
+type keys, close it the way a window manager does."""
+
+import ctypes
+import os
+import struct
+import subprocess
+import tempfile
+import time
+import unittest
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROJECT = os.path.dirname(os.path.dirname(HERE))
+BUILD = os.environ.get("PUSTULON_BUILD_DIR", os.path.join(PROJECT, "build"))
+
+
+def program_path(name):
+    return os.path.join(BUILD, name)
+
+
+class XServer:
+    """An Xvfb of its own for one test."""
+
+    def __init__(self, width=1280, height=1024):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.setdefault("SDL_AUDIODRIVER", "dummy")
+        return env
+
+    def run(self, *arguments, **options):
+        return subprocess.run(list(arguments), env=self.env(), capture_output=True, text=True,
+                              **options)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("client", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open display " + display)
+    event = _XEvent()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+    event.client.data[1] = 0
+    x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+
+
+def read_xwd(data):
+    """Turns an xwd dump (ZPixmap, 32 bits a pixel) into an array of rows of (r, g, b)."""
+    header = struct.unpack(">25I", data[:100])
+    header_size, width, height = header[0], header[4], header[5]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    red_mask, green_mask, blue_mask, colour_count = header[14], header[15], header[16], header[19]
+    if bits_per_pixel != 32:
+        raise ValueError(f"{bits_per_pixel} bits a pixel")
+    start = header_size + colour_count * 12
+    dtype = "<u4" if byte_order == 0 else ">u4"
+    words = np.frombuffer(data[start:start + bytes_per_line * height], dtype=dtype)
+    words = words.reshape(height, bytes_per_line // 4)[:, :width]
+
+    def channel(mask):
+        shift = (mask & -mask).bit_length() - 1
+        return ((words & mask) >> shift).astype(np.uint8)
+
+    return np.dstack([channel(red_mask), channel(green_mask), channel(blue_mask)])
+
+
+def load_glyphs(name, rows):
+    """The project's glyph table as an array of 256 glyphs of rows x 8 booleans."""
+    with open(os.path.join(PROJECT, "data", "fonts", name), "rb") as table:
+        packed = np.frombuffer(table.read(), dtype=np.uint8).reshape(256, rows, 1)
+    return np.unpackbits(packed, axis=2).astype(bool)
+
+
+FONT_8X16 = load_glyphs("ibm-vga-8x16.f16", 16)
+FONT_8X8 = load_glyphs("ibm-pc-8x8.f08", 8)
+
+
+def read_text_cells(pixels, columns, rows, glyphs=FONT_8X16, cell_width=8, cell_height=16):
+    """Reads a text screen back by matching every cell exactly against the glyph table.
+    A cell of one colour reads as a space; a cell that matches no glyph reads as '?'."""
+    lines = []
+    for row in range(rows):
+        line = ""
+        for column in range(columns):
+            cell = pixels[row * cell_height:(row + 1) * cell_height,
+                          column * cell_width:(column + 1) * cell_width]
+            line += _match_cell(cell, glyphs, cell_width)
+        lines.append(line)
+    return lines
+
+
+def _match_cell(cell, glyphs, cell_width):
+    flat = cell.reshape(-1, 3)
+    colours = np.unique(flat, axis=0)
+    if len(colours) == 1:
+        return " "
+    if len(colours) != 2:
+        return "?"
+    for ink_colour in colours:
+        ink = np.all(cell == ink_colour, axis=2)
+        if cell_width == 16:
+            ink = ink[:, ::2]
+        matches = np.nonzero(np.all(glyphs == ink, axis=(1, 2)))[0]
+        printable = [code for code in matches if 32 < code < 127]
+        if printable:
+            return chr(printable[0])
+        if len(matches):
+            return chr(0x2400 + int(matches[0])) if matches[0] < 32 else "?"
+    return "?"
+
+
+class Program:
+    """One running program in an X server."""
+
+    def __init__(self, server, arguments, cwd=None, env=None):
+        self.server = server
+        self.stdout = tempfile.TemporaryFile()
+        self.stderr = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(arguments, cwd=cwd, env=env or server.env(),
+                                        stdout=self.stdout, stderr=self.stderr)
+        self.window = None
+
+    def find_window(self, name="Untitled", timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            result = self.server.run("xdotool", "search", "--onlyvisible", "--name",
+                                     f"^{name}$")
+            ids = result.stdout.split()
+            if ids:
+                if name == "Untitled":
+                    self.window = int(ids[0])
+                return int(ids[0])
+            if self.process.poll() is not None:
+                raise AssertionError("program ended early: " + self.error_output())
+            time.sleep(0.05)
+        raise AssertionError(f"no window named {name}")
+
+    def window_size(self, window=None):
+        result = self.server.run("xwininfo", "-id", str(window or self.window))
+        values = {}
+        for line in result.stdout.splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                values[key] = value.strip()
+        return int(values["Width"]), int(values["Height"])
+
+    def screenshot(self, window=None):
+        result = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)],
+                                env=self.server.env(), capture_output=True)
+        if result.returncode != 0:
+            raise AssertionError("xwd failed: " + result.stderr.decode(errors="replace"))
+        return read_xwd(result.stdout)
+
+    def wait_for_screen(self, condition, timeout=10.0):
+        """Polls screenshots until condition(pixels) holds on two equal shots in a row."""
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            pixels = self.screenshot()
+            if previous is not None and np.array_equal(previous, pixels) and condition(pixels):
+                return pixels
+            previous = pixels
+            time.sleep(0.1)
+        raise AssertionError("screen never reached the expected state")
+
+    def focus(self):
+        self.server.run("xdotool", "windowfocus", "--sync", str(self.window))
+        time.sleep(0.3)
+
+    def keys(self, *names, window=None):
+        self.server.run("xdotool", "key", "--delay", "60", *names)
+
+    def close(self, window=None):
+        send_close_request(self.server.display, window or self.window)
+
+    def wait(self, timeout=10.0):
+        return self.process.wait(timeout=timeout)
+
+    def output(self):
+        self.stdout.seek(0)
+        return self.stdout.read().decode(errors="replace")
+
+    def error_output(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def wait_for_output(self, text, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if text in self.output():
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"{text!r} never printed; output: {self.output()!r}")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Each test gets its own X server; programs still running at the end are killed."""
+
+    def setUp(self):
+        self.server = XServer()
+        self.programs = []
+        self.folder = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        for program in self.programs:
+            program.kill()
+        self.server.stop()
+        self.folder.cleanup()
+
+    def start(self, name, *arguments, cwd=None):
+        program = Program(self.server, [program_path(name), *arguments], cwd=cwd)
+        self.programs.append(program)
+        return program
+
+    def script(self, text, name="script.txt"):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "w") as script:
+            script.write(text)
+        return path
+
+    def run_script(self, text, *options):
+        program = self.start("scriptrun", *options, self.script(text))
+        program.find_window()
+        return program

@@ -1,0 +1,61 @@
+"""The program's window: size, first screen, closing, working directory."""
+
+import time
+import unittest
+
+import numpy as np
+
+from harness import ProgramTestCase, read_text_cells
+
+
+class WindowTest(ProgramTestCase):
+    def test_game_window_shows_the_empty_text_screen_and_closes_with_exit_code_0(self):
+        program = self.start("pustulon")
+        program.find_window()
+        self.assertEqual(program.window_size(), (640, 400))
+        pixels = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640))
+        self.assertTrue(np.all(pixels == 0), "the empty text screen is black")
+
+        started = time.monotonic()
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+        self.assertLess(time.monotonic() - started, 1.0)
+
+    def test_mode_1_makes_the_window_320_by_200(self):
+        program = self.run_script("SetScreenMode 1\n")
+        deadline = time.monotonic() + 5
+        while program.window_size() != (320, 200) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(program.window_size(), (320, 200))
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
+    def test_working_directory_is_the_programs_folder(self):
+        program = self.start("scriptrun", "--exit", self.script("WorkingDirectory\n"),
+                             cwd=self.folder.name)
+        self.assertEqual(program.wait(timeout=10), 0)
+        self.assertEqual(program.output().strip(), f'1: "{self._build_dir()}"')
+
+    def test_text_written_to_the_page_reads_back_cell_by_cell(self):
+        # Cells of the first text page, poked into low memory: "Hi" in white on blue at row 2.
+        program = self.run_script(
+            "PokeMemory 0xB80A0 0x48\nPokeMemory 0xB80A1 0x1F\n"
+            "PokeMemory 0xB80A2 0x69\nPokeMemory 0xB80A3 0x1F\n")
+        pixels = program.wait_for_screen(
+            lambda p: read_text_cells(p, 80, 25)[1].startswith("Hi"))
+        lines = read_text_cells(pixels, 80, 25)
+        self.assertEqual(lines[1][:3], "Hi ")
+        self.assertEqual(lines[0].strip(), "")
+        self.assertEqual(tuple(pixels[16, 0]), (0x00, 0x00, 0xAA), "blue background")
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
+    @staticmethod
+    def _build_dir():
+        from harness import BUILD
+        import os
+        return os.path.realpath(BUILD)
+
+
+if __name__ == "__main__":
+    unittest.main()
