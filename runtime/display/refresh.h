@@ -1,0 +1,23 @@
+// The refresh: turns the visible page (DisplayImage) into the window's pixels. It sizes the
+// window after the page, applies Alt+Enter and full-screen requests, draws text pages cell by
+// changed cell with the cursor and blinking characters, draws pixel pages when they changed,
+// lays the composition overlay over the top-right corner and presents the frame.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace runtime {
+
+// Calls of RefreshDisplay so far; its bits 2 and 3 give the cursor and blink phases.
+// Writer: the refresh. Readers: the refresh and tests.
+extern std::atomic<std::uint32_t> RefreshCount;
+
+// One pass. The event loop calls it on every second pass while AutoDisplay is not 0; in manual
+// display the program thread calls it. Never raises an error.
+void RefreshDisplay();
+
+// Puts the count, the shadows, the window and the overlay back to start-up.
+void ResetRefresh();
+
+} // namespace runtime
