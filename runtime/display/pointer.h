@@ -9,9 +9,9 @@
 
 namespace runtime {
 
-// The arrow as a text picture of 38 lines: a header, three colour lines ("X" black, "." white,
+// The arrow as a text picture of 37 lines: a header, three colour lines ("X" black, "." white,
 // " " transparent), 32 rows of 32 characters and the hot spot "x,y".
-inline constexpr int PointerPictureLines = 38;
+inline constexpr int PointerPictureLines = 37;
 extern const char* const PointerPicture[PointerPictureLines];
 
 inline constexpr int PointerSize = 32;
@@ -26,7 +26,7 @@ struct PointerImage {
     int hotY = 0;
 };
 
-// Reads the picture rows and the hot-spot line of a 38-line picture.
+// Reads the picture rows and the hot-spot line of a picture laid out as PointerPicture.
 PointerImage MakePointerImage(std::span<const char* const> picture);
 
 // 1 while the program's own pointer show and hide operations decide the pointer's visibility;
