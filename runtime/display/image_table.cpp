@@ -16,8 +16,8 @@ std::vector<std::int32_t> PageTable(1, 0);
 
 namespace {
 
+// Mode, bitsPerPixel, bytesPerPixel, font, foreground, background.
 constexpr ImageKind ImageKinds[] = {
-  // mode          bits bytes font foreground   background
     {0,              16, 2, 16, 7,          0         },
     {1,              2,  1, 8,  3,          0         },
     {2,              1,  1, 8,  1,          0         },
