@@ -293,10 +293,11 @@ TEST_F(ScreenMode, ModeChangeWaitsForTheRefreshToGrantThePause) {
     std::atomic<int> badReads{0};
     std::thread refresh([&] {
         while (!stop) {
+            if (DisplayPause == PauseAsked) {
+                ++grants; // the request stays until this loop grants it
+            }
             GrantPendingPause();
-            if (DisplayPause == PauseGranted) {
-                ++grants;
-            } else {
+            if (DisplayPause == PauseFree) {
                 // Between passes the display must be a live page of the current screen.
                 const ImageSurface* display = DisplayImage.Get();
                 if (display == nullptr || display->inUse == 0 ||
