@@ -15,16 +15,6 @@ void Pause(Call& call) {
     platform::SleepMs(static_cast<std::uint32_t>(call.Integer(0)));
 }
 
-// Reads back one byte of the legacy low memory, where the text pages and the mode 13 page live.
-void PeekMemory(Call& call) {
-    const std::int64_t offset = call.Integer(0);
-    if (offset < 0 || offset >= static_cast<std::int64_t>(runtime::ConventionalMemorySize)) {
-        runtime::RaiseError(runtime::IllegalFunctionCall);
-        return;
-    }
-    call.PrintInteger(runtime::ConventionalMemory[offset]);
-}
-
 void WorkingDirectory(Call& call) {
     std::error_code error;
     call.PrintText(std::filesystem::current_path(error).string());
@@ -55,7 +45,6 @@ constexpr Operation Operations[] = {
     {"PeekMemory",       1, 1, PeekMemory      },
     {"PokeMemory",       2, 2, PokeMemory      },
     {"Pause",            1, 1, Pause           },
-    {"PeekMemory",       1, 1, PeekMemory      },
     {"WorkingDirectory", 0, 0, WorkingDirectory},
 };
 
