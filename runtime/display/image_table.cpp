@@ -330,12 +330,11 @@ std::int32_t ResolveImage(std::int64_t image, bool given) {
         }
         return EnsurePage(static_cast<std::int32_t>(image));
     }
-    const std::int64_t index = -image;
-    if (!IsImageInUse(index)) {
+    if (image < -std::int64_t{INT32_MAX} || !IsImageInUse(-image)) {
         RaiseError(InvalidHandle);
         return 0;
     }
-    return static_cast<std::int32_t>(index);
+    return static_cast<std::int32_t>(-image);
 }
 
 void ResetImageTable() {
