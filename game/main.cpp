@@ -1,1 +1,7 @@
-int main() {}
+// The Pustulon: the game's entry point.
+#include "game/pustulon.h"
+#include "runtime/core/runtime_main.h"
+
+int main(int argumentCount, char** arguments) {
+    return runtime::RuntimeMain(argumentCount, arguments, game::PustulonMain);
+}

@@ -7,6 +7,14 @@
 
 namespace runtime {
 
+bool InitTrueType() {
+    return TTF_Init() == 0;
+}
+
+void QuitTrueType() {
+    TTF_Quit();
+}
+
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image) {
     image.width = 0;
     image.height = 0;

@@ -14,6 +14,10 @@ struct GlyphImage {
     int height = 0;
 };
 
+// Starts and stops the TrueType library; InitTrueType returns false when it cannot start.
+bool InitTrueType();
+void QuitTrueType();
+
 // Renders one character of an opened font as a solid (unsmoothed) image into `image`, reusing
 // its buffer. Returns false, with an empty image, when the font cannot render it.
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image);

@@ -1,0 +1,112 @@
+#include "runtime/core/event_loop.h"
+
+#include "platform/platform.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/program_thread.h"
+#include "runtime/core/run_state.h"
+#include "runtime/display/pointer.h"
+#include "runtime/display/refresh.h"
+#include "runtime/display/refresh_handshake.h"
+
+namespace runtime {
+
+std::atomic<std::uint32_t> KeyRepeatOn{0};
+
+namespace {
+
+// The relative motion a video mode set causes is not the player's: the refresh arms
+// MotionSkipCount, and motion events are recorded without it while the count lasts.
+void RecordMouseMotion(const platform::Event& event) {
+    MouseRecord record{static_cast<std::uint16_t>(event.x), static_cast<std::uint16_t>(event.y),
+                       event.buttons, static_cast<std::int16_t>(event.motionX),
+                       static_cast<std::int16_t>(event.motionY)};
+    if (MotionSkipCount > 0) {
+        --MotionSkipCount;
+        record.motionX = 0;
+        record.motionY = 0;
+    }
+    AppendMouseRecord(record);
+    record.motionX = 0;
+    record.motionY = 0;
+    AppendMouseRecord(record);
+}
+
+void RecordMouseButton(const platform::Event& event, bool down) {
+    std::uint32_t buttons = MouseRing.records[MouseRing.writeIndex].buttons;
+    const std::uint32_t bit = 1u << (event.button - 1);
+    buttons = down ? (buttons | bit) : (buttons & ~bit);
+    AppendMouseRecord(
+        {static_cast<std::uint16_t>(event.x), static_cast<std::uint16_t>(event.y), buttons, 0, 0});
+}
+
+// Which kind of pass comes next: refresh passes and input passes alternate.
+std::uint32_t PhaseBit = 0;
+
+void FollowFocus() {
+    KeyRepeatOn = platform::WindowHasFocus() ? 1 : 0;
+}
+
+// Returns false when the window was closed and the program must shut down.
+bool DispatchWindowEvents() {
+    platform::Event event;
+    while (platform::PollEvent(event)) {
+        switch (event.type) {
+        case platform::EventType::Quit:
+            if (CloseIntercept == 1) {
+                CloseRequests.fetch_or(1);
+                break;
+            }
+            return false;
+        case platform::EventType::MouseMotion:
+            RecordMouseMotion(event);
+            break;
+        case platform::EventType::MouseButtonDown:
+        case platform::EventType::MouseButtonUp:
+            RecordMouseButton(event, event.type == platform::EventType::MouseButtonDown);
+            break;
+        case platform::EventType::KeyDown:
+        case platform::EventType::KeyUp:
+        case platform::EventType::Expose:
+            break;
+        }
+    }
+    return true;
+}
+
+void ShutDown() {
+    StopRequest = 1;
+    EventPending = 1;
+    JoinWorkerThreads();
+    platform::ShowPointer(0);
+    platform::FreePointerImage();
+}
+
+} // namespace
+
+bool EventLoopPass() {
+    UpdateClock(platform::TicksMs());
+    platform::SleepMs(15);
+    platform::SleepMs(1);
+    if (ProgramEnded != 0) {
+        return false;
+    }
+    PhaseBit ^= 1;
+    if (PhaseBit == 1) {
+        if (AutoDisplay != 0) {
+            RefreshDisplay();
+        }
+        return true;
+    }
+    FollowFocus();
+    return DispatchWindowEvents();
+}
+
+int EventLoop() {
+    EventLoopRunning = 1;
+    while (EventLoopPass()) {
+    }
+    ShutDown();
+    return 0;
+}
+
+} // namespace runtime

@@ -1,0 +1,91 @@
+#include "runtime/core/runtime_main.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
+#include "runtime/core/clock.h"
+#include "runtime/core/command_line.h"
+#include "runtime/core/event_loop.h"
+#include "runtime/core/program_thread.h"
+#include "runtime/core/window_icon.h"
+#include "runtime/display/font_table.h"
+#include "runtime/display/glyphs.h"
+#include "runtime/display/image_table.h"
+#include "runtime/display/pointer.h"
+#include "runtime/display/screen_mode.h"
+#include "runtime/display/truetype_glyph.h"
+#include "runtime/display/window_geometry.h"
+#include "runtime/values/conventional_memory.h"
+
+namespace runtime {
+
+namespace {
+
+// Relative paths (sound files and the like) are found beside the program.
+void EnterProgramFolder() {
+    const std::string folder = platform::ExecutableDirectory();
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::current_path(folder, ignored);
+    }
+}
+
+void PrepareKeyBuffer() {
+    // Head and tail words both point at the buffer's first slot, offset 30 from 0x400.
+    ConventionalMemory[KeyBufferHeadOffset] = 30;
+    ConventionalMemory[KeyBufferHeadOffset + 1] = 0;
+    ConventionalMemory[KeyBufferTailOffset] = 30;
+    ConventionalMemory[KeyBufferTailOffset + 1] = 0;
+}
+
+void DressWindow() {
+    const auto icon = WindowIconPixels();
+    platform::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
+    platform::SetWindowCaption("Untitled");
+}
+
+} // namespace
+
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
+    ResetTimerSlots();
+    EnterProgramFolder();
+    ResetFontTable();
+    ResetImageTable();
+    ClearConventionalMemory();
+    CommandLine = JoinArguments(argumentCount, arguments);
+
+    std::string error;
+    if (!platform::Init(error)) {
+        std::fprintf(stderr, "Unable to init SDL: %s\n", error.c_str());
+        return ExitWindowSystemFailed;
+    }
+    std::atexit(platform::Shutdown);
+    SynchroniseClock();
+    if (!InitTrueType()) {
+        return ExitTrueTypeFailed;
+    }
+    std::atexit(QuitTrueType);
+
+    SetFullScreenModes(platform::ListFullScreenModes());
+    KeyRepeatOn = 1;
+    PrepareKeyBuffer();
+    DressWindow();
+    ResetMouseRecord();
+    const PointerImage pointer = MakePointerImage(PointerPicture);
+    platform::SetPointerImage(pointer.data, pointer.mask, PointerSize, PointerSize, pointer.hotX,
+                              pointer.hotY);
+
+    LoadGlyphTables();
+    SetScreenMode(0, 0, 0, 0, ModePassed);
+    ScreenUntouched = 1;
+
+    if (!StartWorkerThreads(routine, error)) {
+        std::fprintf(stderr, "Unable to create thread: %s\n", error.c_str());
+        return 0;
+    }
+    return EventLoop();
+}
+
+} // namespace runtime
