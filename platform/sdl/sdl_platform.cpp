@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -76,6 +77,9 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
 } // namespace
 
 bool Init(std::string& error) {
+    // The frame is drawn by the runtime itself: present it straight through the window system
+    // rather than through a GL texture, which costs a software renderer's threads when idle.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -122,7 +126,13 @@ std::uint32_t TicksMs() {
 }
 
 void SleepMs(std::uint32_t milliseconds) {
-    SDL_Delay(milliseconds);
+    // A zero wait gives up the time slice. A zero-length timed sleep would instead wait out the
+    // kernel's timer slack, and the runtime's polling loops would wake thousands of times a second.
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+    } else {
+        SDL_Delay(milliseconds);
+    }
 }
 
 LockState ReadLockState() {
