@@ -52,6 +52,7 @@ struct Operation {
 // The tables of the subsystems.
 std::span<const Operation> CoreOperations();
 std::span<const Operation> DisplayOperations();
+std::span<const Operation> DrawingOperations();
 
 // The operation of that name, or nullptr.
 const Operation* FindOperation(std::string_view name);

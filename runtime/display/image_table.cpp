@@ -6,6 +6,7 @@
 #include <new>
 
 #include "runtime/core/errors.h"
+#include "runtime/display/blend_tables.h"
 #include "runtime/display/font_table.h"
 #include "runtime/display/palettes.h"
 #include "runtime/display/selections.h"
@@ -78,10 +79,6 @@ bool GrowFreeList() {
     Table.freeCapacity = capacity;
     return true;
 }
-
-// The true-colour drawing module fills this in: build its blending tables if they do not exist
-// yet, before the first true-colour image is made.
-void EnsureBlendTables() {}
 
 void FillBlankCells(std::uint8_t* cells, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -235,8 +232,9 @@ std::int32_t InitImageRecord(std::uint8_t* memory, int width, int height, int mo
 }
 
 std::int32_t NewImage(int width, int height, int mode) {
-    if (mode == ModeTrueColour) {
-        EnsureBlendTables();
+    // Drawing on a true-colour image blends through the tables: no image without them.
+    if (mode == ModeTrueColour && !BuildBlendTables()) {
+        return 0;
     }
     const std::int32_t index = InitImageRecord(nullptr, width, height, mode);
     if (index == 0) {

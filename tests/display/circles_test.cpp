@@ -1,0 +1,170 @@
+#include "runtime/display/circles.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "tests/display/drawing_fixture.h"
+
+namespace runtime {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class Circles : public DrawingTest {
+protected:
+    struct Extent {
+        std::int32_t left = 1 << 20;
+        std::int32_t top = 1 << 20;
+        std::int32_t right = -1;
+        std::int32_t bottom = -1;
+        bool operator==(const Extent&) const = default;
+    };
+
+    Extent Extremes() const {
+        Extent extent;
+        for (const auto& [x, y] : screen.Lit()) {
+            extent.left = std::min(extent.left, x);
+            extent.top = std::min(extent.top, y);
+            extent.right = std::max(extent.right, x);
+            extent.bottom = std::max(extent.bottom, y);
+        }
+        return extent;
+    }
+};
+
+TEST_F(Circles, GameEllipsesReachTheirSquashedRadiiAndAreSymmetric) {
+    struct Case {
+        double aspect;
+        std::uint32_t passed;
+        Extent expected;
+    };
+    const Case cases[] = {
+        {0.07, CircleAspectGiven, {110, 97, 210, 103}}, // rx 50, ry 3.5 (cut to 3 rows)
+        {1.3,  CircleAspectGiven, {122, 50, 198, 150}}, // rx 38.46, ry 50
+        {0,    0,                 {110, 58, 210, 142}}, // the mode's 0.8333: ry 41.67
+    };
+    for (const Case& test : cases) {
+        std::fill(screen.storage.begin(), screen.storage.end(), 0);
+        // When a circle of radius 50 is drawn around the middle of the screen
+        DrawCircle(160, 100, 50, 2, 0, 0, test.aspect, test.passed | CircleColourGiven);
+        // Then it spans its radii and is the same mirrored on both axes
+        EXPECT_EQ(Extremes(), test.expected) << test.aspect;
+        for (const auto& [x, y] : screen.Lit()) {
+            ASSERT_EQ(screen.At(x, y), 2u);
+            ASSERT_EQ(screen.At(320 - x, y), 2u) << x << "," << y << " aspect " << test.aspect;
+            ASSERT_EQ(screen.At(x, 200 - y), 2u) << x << "," << y << " aspect " << test.aspect;
+        }
+        EXPECT_EQ(screen.At(160, 100), 0u);
+        EXPECT_EQ(screen.record.lastX, 160);
+        EXPECT_EQ(screen.record.lastY, 100);
+    }
+}
+
+TEST_F(Circles, CurveIsThinAndConnected) {
+    DrawCircle(160, 100, 50, 1, 0, 0, 0, CircleColourGiven);
+
+    for (const auto& [x, y] : screen.Lit()) {
+        int neighbours = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                neighbours += (dx != 0 || dy != 0) && screen.At(x + dx, y + dy) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(neighbours, 2) << x << "," << y;
+        EXPECT_LE(neighbours, 3) << x << "," << y;
+    }
+}
+
+TEST_F(Circles, NegativeEndAngleAddsARadiusLineToThatEnd) {
+    // When the arc from 0 to pi/2 is drawn with the end passed as negative
+    DrawCircle(160, 100, 50, 1, 0, -Pi / 2, 1,
+               CircleColourGiven | CircleStartGiven | CircleEndGiven | CircleAspectGiven);
+
+    // Then only the upper right quarter is drawn, with a line from the centre straight up.
+    // The point beside the top is tested with the angles of the step that plots it, which lie
+    // on the axis: it is mirrored one pixel to the left as well.
+    for (const auto& [x, y] : screen.Lit()) {
+        EXPECT_TRUE(x >= 159 && y <= 100) << x << "," << y;
+    }
+    EXPECT_EQ(screen.At(159, 50), 1u);
+    for (std::int32_t y = 51; y <= 100; ++y) {
+        EXPECT_EQ(screen.At(160, y), 1u) << y;
+    }
+    EXPECT_EQ(screen.At(210, 100), 1u);
+    EXPECT_EQ(screen.At(160, 50), 1u);
+    EXPECT_EQ(screen.At(161, 100), 0u);
+}
+
+TEST_F(Circles, StartAfterEndDrawsTheArcThroughZero) {
+    // When the arc runs from 3pi/2 to pi/2
+    DrawCircle(160, 100, 50, 1, 3 * Pi / 2, Pi / 2, 1,
+               CircleColourGiven | CircleStartGiven | CircleEndGiven | CircleAspectGiven);
+
+    // Then the right half is drawn, top to bottom (with the points beside the axis mirrored)
+    for (const auto& [x, y] : screen.Lit()) {
+        EXPECT_TRUE(x >= 160 || (x == 159 && (y == 50 || y == 150))) << x << "," << y;
+    }
+    EXPECT_EQ(Extremes(), (Extent{159, 50, 210, 150}));
+    EXPECT_EQ(screen.At(160, 100), 0u);
+}
+
+TEST_F(Circles, AngleBeyondTwoPiRaises5AndDrawsNothing) {
+    for (const double angle : {7.0, -7.0}) {
+        PendingError = 0;
+        DrawCircle(160, 100, 50, 1, angle, 0, 0, CircleColourGiven | CircleStartGiven);
+        EXPECT_EQ(PendingError, IllegalFunctionCall) << angle;
+        EXPECT_TRUE(screen.Lit().empty()) << angle;
+        EXPECT_EQ(screen.record.lastX, 0) << angle;
+    }
+}
+
+TEST_F(Circles, CircleWhollyOutsideDrawsNothingButMovesTheLastPoint) {
+    // Given a draw colour of 3 and a last point of (10, 10)
+    screen.record.drawColour = 3;
+    screen.record.lastX = 10;
+    screen.record.lastY = 10;
+
+    // When a circle is drawn around (last - (100, 100)) wholly above and left of the screen
+    DrawCircle(-100, -100, 20, 1, 0, 0, 0, CircleColourGiven | CircleCentreRelative);
+
+    // Then nothing is drawn, the draw colour stays, and the centre is the last point
+    EXPECT_TRUE(screen.Lit().empty());
+    EXPECT_EQ(screen.record.drawColour, 3u);
+    EXPECT_EQ(screen.record.lastX, -90);
+    EXPECT_EQ(screen.record.lastY, -90);
+}
+
+TEST_F(Circles, CircleAcrossTheViewEdgeIsClipped) {
+    screen.record.clipLeft = 20;
+
+    DrawCircle(20, 100, 30, 1, 0, 0, 1, CircleColourGiven | CircleAspectGiven);
+
+    EXPECT_EQ(Extremes(), (Extent{20, 70, 50, 130}));
+    EXPECT_EQ(screen.record.drawColour, 1u);
+}
+
+TEST_F(Circles, WindowCoordinatesScaleTheRadiusAcrossAndMoveTheCentre) {
+    // Given coordinates where one unit is two pixels across, from the view origin (100, 50)
+    screen.record.coordinateMode = 2;
+    screen.record.scaleX = 2;
+    screen.record.scaleY = 2;
+    screen.record.viewOriginX = 100;
+    screen.record.viewOriginY = 50;
+
+    DrawCircle(10, 10, 10, 1, 0, 0, 1, CircleColourGiven | CircleAspectGiven);
+
+    EXPECT_EQ(Extremes(), (Extent{100, 50, 140, 90}));
+}
+
+TEST_F(Circles, TextImageRaises5) {
+    TestImage text(80, 25, 2, 0);
+    text.record.isText = 1;
+    DestinationImage.Set(2, &text.record);
+
+    DrawCircle(10, 10, 5, 1, 0, 0, 0, CircleColourGiven);
+
+    EXPECT_EQ(PendingError, IllegalFunctionCall);
+}
+
+} // namespace
+} // namespace runtime
