@@ -1,0 +1,61 @@
+#include "runtime/input/key_buffer.h"
+
+#include <atomic>
+#include <cstddef>
+
+#include "runtime/values/conventional_memory.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr std::size_t BiosDataOffset = 0x400;
+
+// Head: written by the program thread (TakeKey), read by the main thread (AppendKey).
+std::atomic_ref<std::uint8_t> Head() {
+    return std::atomic_ref<std::uint8_t>(ConventionalMemory[KeyBufferHeadOffset]);
+}
+
+// Tail: written by the main thread (AppendKey), read by the program thread (TakeKey).
+std::atomic_ref<std::uint8_t> Tail() {
+    return std::atomic_ref<std::uint8_t>(ConventionalMemory[KeyBufferTailOffset]);
+}
+
+// A game may poke the head or tail; a value past the end still wraps into the buffer.
+std::uint8_t NextSlot(std::uint8_t slot) {
+    return slot >= KeyBufferLastSlot ? KeyBufferFirstSlot : static_cast<std::uint8_t>(slot + 2);
+}
+
+} // namespace
+
+bool AppendKey(KeySlot slot) {
+    const std::uint8_t tail = Tail().load(std::memory_order_relaxed);
+    const std::uint8_t newTail = NextSlot(tail);
+    if (newTail == Head().load(std::memory_order_acquire)) {
+        return false;
+    }
+    ConventionalMemory[BiosDataOffset + tail] = slot.character;
+    ConventionalMemory[BiosDataOffset + tail + 1] = slot.scan;
+    Tail().store(newTail, std::memory_order_release);
+    return true;
+}
+
+std::optional<KeySlot> TakeKey() {
+    const std::uint8_t head = Head().load(std::memory_order_relaxed);
+    if (head == Tail().load(std::memory_order_acquire)) {
+        return std::nullopt;
+    }
+    const KeySlot slot{ConventionalMemory[BiosDataOffset + head],
+                       ConventionalMemory[BiosDataOffset + head + 1]};
+    Head().store(NextSlot(head), std::memory_order_release);
+    return slot;
+}
+
+void ResetKeyBuffer() {
+    Head().store(KeyBufferFirstSlot, std::memory_order_release);
+    Tail().store(KeyBufferFirstSlot, std::memory_order_release);
+    ConventionalMemory[KeyBufferHeadOffset + 1] = 0;
+    ConventionalMemory[KeyBufferTailOffset + 1] = 0;
+}
+
+} // namespace runtime
