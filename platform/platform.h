@@ -106,13 +106,24 @@ MouseState ReadMouseState();
 // True while the window has the keyboard focus and is not minimized.
 bool WindowHasFocus();
 
-enum class EventType { Quit, Expose, KeyDown, KeyUp, MouseMotion, MouseButtonDown, MouseButtonUp };
+// MediaKey: a media key was pressed; the runtime presses and then releases `keyEventCode`.
+enum class EventType {
+    Quit,
+    Expose,
+    KeyDown,
+    KeyUp,
+    MediaKey,
+    MouseMotion,
+    MouseButtonDown,
+    MouseButtonUp
+};
 
 struct Event {
     EventType type = EventType::Expose;
-    int keySymbol = 0;         // key events: the legacy key symbol
-    std::uint32_t unicode = 0; // key-down: the character the press types, 0 for none
-    int x = 0;                 // mouse events: position in window pixels
+    int keySymbol = 0;             // key events: the legacy key symbol
+    std::uint32_t unicode = 0;     // key-down: the character the press types, 0 for none
+    std::int32_t keyEventCode = 0; // media key: the two-byte code it stands for
+    int x = 0;                     // mouse events: position in window pixels
     int y = 0;
     int motionX = 0; // mouse motion: relative motion
     int motionY = 0;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace platform {
 
@@ -49,6 +50,10 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
         }
         event.type = EventType::Expose;
         return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+        return sdl::TranslateKeyEvent(sdlEvent, event);
     case SDL_MOUSEMOTION:
         event.type = EventType::MouseMotion;
         event.x = sdlEvent.motion.x;
@@ -97,6 +102,8 @@ bool Init(std::string& error) {
         SDL_Quit();
         return false;
     }
+    // Text events stay on for the whole run: they carry the character of every key press.
+    SDL_StartTextInput();
     return true;
 }
 
@@ -284,6 +291,9 @@ bool WindowHasFocus() {
 }
 
 bool PollEvent(Event& event) {
+    if (sdl::TakePendingKeyEvent(event)) {
+        return true;
+    }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent) != 0) {
         if (TranslateEvent(sdlEvent, event)) {
