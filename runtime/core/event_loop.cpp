@@ -66,6 +66,7 @@ bool DispatchWindowEvents() {
             break;
         case platform::EventType::KeyDown:
         case platform::EventType::KeyUp:
+        case platform::EventType::MediaKey:
         case platform::EventType::Expose:
             break;
         }
