@@ -7,10 +7,11 @@
 #include "runtime/display/pointer.h"
 #include "runtime/display/refresh.h"
 #include "runtime/display/refresh_handshake.h"
+#include "runtime/input/key_repeat.h"
+#include "runtime/input/key_translation.h"
+#include "runtime/input/lock_sync.h"
 
 namespace runtime {
-
-std::atomic<std::uint32_t> KeyRepeatOn{0};
 
 namespace {
 
@@ -42,8 +43,16 @@ void RecordMouseButton(const platform::Event& event, bool down) {
 // Which kind of pass comes next: refresh passes and input passes alternate.
 std::uint32_t PhaseBit = 0;
 
+// A held key repeats only while the window has the input focus.
 void FollowFocus() {
-    KeyRepeatOn = platform::WindowHasFocus() ? 1 : 0;
+    SetKeyRepeat(platform::WindowHasFocus());
+}
+
+void PressDueKeyRepeats() {
+    KeyStroke stroke;
+    for (int due = TakeDueKeyRepeats(platform::TicksMs(), stroke); due > 0; --due) {
+        TranslateKeyDown(stroke.symbol, stroke.unicode);
+    }
 }
 
 // Returns false when the window was closed and the program must shut down.
@@ -65,8 +74,17 @@ bool DispatchWindowEvents() {
             RecordMouseButton(event, event.type == platform::EventType::MouseButtonDown);
             break;
         case platform::EventType::KeyDown:
+            TranslateKeyDown(event.keySymbol, event.unicode);
+            NoteKeyDown({event.keySymbol, event.unicode}, platform::TicksMs());
+            break;
         case platform::EventType::KeyUp:
+            TranslateKeyUp(event.keySymbol);
+            NoteKeyUp(event.keySymbol);
+            break;
         case platform::EventType::MediaKey:
+            PressKey(event.keyEventCode);
+            ReleaseKey(event.keyEventCode);
+            break;
         case platform::EventType::Expose:
             break;
         }
@@ -99,7 +117,12 @@ bool EventLoopPass() {
         return true;
     }
     FollowFocus();
-    return DispatchWindowEvents();
+    SynchroniseLockKeys(platform::ReadLockState());
+    if (!DispatchWindowEvents()) {
+        return false;
+    }
+    PressDueKeyRepeats();
+    return true;
 }
 
 int EventLoop() {

@@ -17,6 +17,9 @@
 #include "runtime/display/screen_mode.h"
 #include "runtime/display/truetype_glyph.h"
 #include "runtime/display/window_geometry.h"
+#include "runtime/input/key_buffer.h"
+#include "runtime/input/key_repeat.h"
+#include "runtime/input/lock_sync.h"
 #include "runtime/values/conventional_memory.h"
 
 namespace runtime {
@@ -30,14 +33,6 @@ void EnterProgramFolder() {
         std::error_code ignored;
         std::filesystem::current_path(folder, ignored);
     }
-}
-
-void PrepareKeyBuffer() {
-    // Head and tail words both point at the buffer's first slot, offset 30 from 0x400.
-    ConventionalMemory[KeyBufferHeadOffset] = 30;
-    ConventionalMemory[KeyBufferHeadOffset + 1] = 0;
-    ConventionalMemory[KeyBufferTailOffset] = 30;
-    ConventionalMemory[KeyBufferTailOffset + 1] = 0;
 }
 
 void DressWindow() {
@@ -67,10 +62,11 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
         return ExitTrueTypeFailed;
     }
     std::atexit(QuitTrueType);
+    TakeOverKeyboardState(platform::ReadLockState());
 
     SetFullScreenModes(platform::ListFullScreenModes());
-    KeyRepeatOn = 1;
-    PrepareKeyBuffer();
+    SetKeyRepeat(true);
+    ResetKeyBuffer();
     DressWindow();
     ResetMouseRecord();
     const PointerImage pointer = MakePointerImage(PointerPicture);
