@@ -41,7 +41,20 @@ void PokeMemory(Call& call) {
     }
 }
 
+// Raises each number in turn: one statement with several failures.
+void RaiseErrors(Call& call) {
+    for (std::size_t i = 0; call.Given(i); ++i) {
+        runtime::RaiseError(static_cast<std::int32_t>(call.Integer(i)));
+    }
+}
+
+void PrintLine(Call& call) {
+    call.PrintText(call.Text(0));
+}
+
 constexpr Operation Operations[] = {
+    {"RaiseError",       1, 8, RaiseErrors     },
+    {"Echo",             1, 1, PrintLine       },
     {"PeekMemory",       1, 1, PeekMemory      },
     {"PokeMemory",       2, 2, PokeMemory      },
     {"Pause",            1, 1, Pause           },

@@ -3,6 +3,7 @@ type keys, close it the way a window manager does."""
 
 import ctypes
 import os
+import re
 import struct
 import subprocess
 import tempfile
@@ -45,6 +46,17 @@ class XServer:
     def run(self, *arguments, **options):
         return subprocess.run(list(arguments), env=self.env(), capture_output=True, text=True,
                               **options)
+
+    def top_level_windows(self, name):
+        """Ids of the viewable top-level windows named `name`."""
+        tree = self.run("xwininfo", "-root", "-children").stdout
+        windows = []
+        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*)":', tree, re.MULTILINE):
+            if match.group(2) == name:
+                window = int(match.group(1), 16)
+                if "IsViewable" in self.run("xwininfo", "-id", str(window)).stdout:
+                    windows.append(window)
+        return windows
 
     def stop(self):
         self.process.terminate()
@@ -165,15 +177,14 @@ class Program:
         self.window = None
 
     def find_window(self, name="Untitled", timeout=10.0):
+        """The id of the viewable top-level window with exactly this name. Names are read with
+        xwininfo: message boxes carry their caption in a form xdotool's search does not read."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            result = self.server.run("xdotool", "search", "--onlyvisible", "--name",
-                                     f"^{name}$")
-            ids = result.stdout.split()
-            if ids:
+            for window in self.server.top_level_windows(name):
                 if name == "Untitled":
-                    self.window = int(ids[0])
-                return int(ids[0])
+                    self.window = window
+                return window
             if self.process.poll() is not None:
                 raise AssertionError("program ended early: " + self.error_output())
             time.sleep(0.05)
@@ -240,6 +251,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.stdout.close()
+        self.stderr.close()
 
 
 class ProgramTestCase(unittest.TestCase):
