@@ -1,0 +1,230 @@
+#include "runtime/values/string_operations.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/core/errors.h"
+#include "runtime/values/string_store.h"
+
+namespace runtime {
+
+namespace {
+
+// The value's bytes from `offset`, `length` of them: the value itself when that is all of it,
+// the value narrowed where it stands when it is an eligible temporary, else a new temporary
+// copy (consuming a temporary argument).
+StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length) {
+    if (offset == 0 && length == value->length) {
+        return value;
+    }
+    if (EligibleForInPlaceChange(*value)) {
+        value->bytes += offset;
+        value->length = length;
+        return value;
+    }
+    StringValue* part = NewString(length, true);
+    if (part == nullptr) {
+        return value;
+    }
+    std::memcpy(part->bytes, value->bytes + offset, length);
+    if (value->isTemporary != 0) {
+        FreeString(value);
+    }
+    return part;
+}
+
+StringValue* EmptyPart(StringValue* value) {
+    return Part(value, 0, 0);
+}
+
+bool IsLowerCase(std::uint8_t byte) {
+    return byte >= 'a' && byte <= 'z';
+}
+
+void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (IsLowerCase(bytes[i])) {
+            bytes[i] = static_cast<std::uint8_t>(bytes[i] - 32);
+        }
+    }
+}
+
+} // namespace
+
+StringValue* JoinStrings(StringValue* left, StringValue* right) {
+    if (ErrorPending() || right->length == 0) {
+        return left;
+    }
+    if (left->length == 0) {
+        return right;
+    }
+    StringValue* joined = NewString(left->length + right->length, true);
+    if (joined == nullptr) {
+        return left;
+    }
+    std::memcpy(joined->bytes, left->bytes, left->length);
+    std::memcpy(joined->bytes + left->length, right->bytes, right->length);
+    if (left->isTemporary != 0) {
+        FreeString(left);
+    }
+    if (right->isTemporary != 0 && right != left) {
+        FreeString(right);
+    }
+    return joined;
+}
+
+StringValue* UpperCase(StringValue* value) {
+    if (ErrorPending() || value->length == 0) {
+        return value;
+    }
+    if (EligibleForInPlaceChange(*value)) {
+        RaiseToUpperCase(value->bytes, value->length);
+        return value;
+    }
+    if (std::none_of(value->bytes, value->bytes + value->length, IsLowerCase)) {
+        return value;
+    }
+    StringValue* upper = NewString(value->length, true);
+    if (upper == nullptr) {
+        return value;
+    }
+    std::memcpy(upper->bytes, value->bytes, value->length);
+    RaiseToUpperCase(upper->bytes, upper->length);
+    if (value->isTemporary != 0) {
+        FreeString(value);
+    }
+    return upper;
+}
+
+StringValue* RightPart(StringValue* value, std::int32_t count) {
+    if (ErrorPending()) {
+        return value;
+    }
+    if (count < 0) {
+        return EmptyPart(value);
+    }
+    const std::uint32_t length = std::min(static_cast<std::uint32_t>(count), value->length);
+    return Part(value, value->length - length, length);
+}
+
+StringValue* MiddlePart(StringValue* value, std::int32_t start, std::int32_t length,
+                        bool lengthGiven) {
+    if (ErrorPending()) {
+        return value;
+    }
+    // Wide arithmetic: a start far below 1 shortens the length without overflowing.
+    std::int64_t first = start;
+    std::int64_t count = length;
+    const std::int64_t available = value->length;
+    if (lengthGiven) {
+        if (first <= 0) {
+            count -= 1 - first;
+            first = 1;
+        }
+        if (count <= 0 || first > available) {
+            return EmptyPart(value);
+        }
+        count = std::min(count, available - (first - 1));
+    } else {
+        first = std::max<std::int64_t>(first, 1);
+        count = available - (first - 1);
+        if (count <= 0) {
+            return EmptyPart(value);
+        }
+    }
+    return Part(value, static_cast<std::uint32_t>(first - 1), static_cast<std::uint32_t>(count));
+}
+
+StringValue* TrimLeft(StringValue* value) {
+    if (ErrorPending() || value->length == 0 || value->bytes[0] != ' ') {
+        return value;
+    }
+    std::uint32_t skipped = 1;
+    while (skipped < value->length && value->bytes[skipped] == ' ') {
+        ++skipped;
+    }
+    return Part(value, skipped, value->length - skipped);
+}
+
+StringValue* TrimRight(StringValue* value) {
+    if (ErrorPending() || value->length == 0 || value->bytes[value->length - 1] != ' ') {
+        return value;
+    }
+    std::uint32_t kept = value->length - 1;
+    while (kept > 0 && value->bytes[kept - 1] == ' ') {
+        --kept;
+    }
+    return Part(value, 0, kept);
+}
+
+std::int32_t FindText(std::int32_t start, const StringValue* text, const StringValue* pattern,
+                      bool startGiven) {
+    if (!startGiven) {
+        start = 1;
+    }
+    if (text->length == 0) {
+        return 0;
+    }
+    if (start <= 0) {
+        if (pattern->length == 0) {
+            return 0;
+        }
+        start = 1;
+    }
+    const auto from = static_cast<std::uint32_t>(start - 1);
+    if (from >= text->length) {
+        return 0;
+    }
+    if (pattern->length == 0) {
+        return start;
+    }
+    if (pattern->length > text->length - from) {
+        return 0;
+    }
+    const std::uint8_t* const last = text->bytes + (text->length - pattern->length);
+    const std::uint8_t* candidate = text->bytes + from;
+    while (candidate <= last) {
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(
+            candidate, pattern->bytes[0], static_cast<std::size_t>(last - candidate) + 1));
+        if (found == nullptr) {
+            return 0;
+        }
+        if (std::memcmp(found, pattern->bytes, pattern->length) == 0) {
+            return static_cast<std::int32_t>(found - text->bytes) + 1;
+        }
+        candidate = found + 1;
+    }
+    return 0;
+}
+
+std::int32_t StringsEqual(const StringValue* left, const StringValue* right) {
+    if (left->length != right->length) {
+        return 0;
+    }
+    if (left->length == 0 || std::memcmp(left->bytes, right->bytes, left->length) == 0) {
+        return -1;
+    }
+    return 0;
+}
+
+std::int32_t StringsDiffer(const StringValue* left, const StringValue* right) {
+    return StringsEqual(left, right) == 0 ? -1 : 0;
+}
+
+StringValue* CommandLineText() {
+    if (ErrorPending()) {
+        return StringFromText(nullptr);
+    }
+    const StringValue* commandLine = CommandLine();
+    StringValue* copy = NewString(commandLine->length, true);
+    if (copy != nullptr && commandLine->length != 0) {
+        std::memcpy(copy->bytes, commandLine->bytes, commandLine->length);
+    }
+    return copy;
+}
+
+const char* ToSystemPath(const StringValue* value) {
+    return reinterpret_cast<const char*>(value->bytes);
+}
+
+} // namespace runtime
