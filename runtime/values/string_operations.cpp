@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/core/command_line.h"
 #include "runtime/core/errors.h"
 #include "runtime/values/string_store.h"
 
@@ -215,10 +216,9 @@ StringValue* CommandLineText() {
     if (ErrorPending()) {
         return StringFromText(nullptr);
     }
-    const StringValue* commandLine = CommandLine();
-    StringValue* copy = NewString(commandLine->length, true);
-    if (copy != nullptr && commandLine->length != 0) {
-        std::memcpy(copy->bytes, commandLine->bytes, commandLine->length);
+    StringValue* copy = NewString(static_cast<std::uint32_t>(CommandLine.size()), true);
+    if (copy != nullptr && !CommandLine.empty()) {
+        std::memcpy(copy->bytes, CommandLine.data(), CommandLine.size());
     }
     return copy;
 }

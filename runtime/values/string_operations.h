@@ -36,7 +36,7 @@ std::int32_t FindText(std::int32_t start, const StringValue* text, const StringV
 std::int32_t StringsEqual(const StringValue* left, const StringValue* right);
 std::int32_t StringsDiffer(const StringValue* left, const StringValue* right);
 
-// A temporary copy of CommandLine.
+// A temporary copy of the command line (the arguments joined by single spaces).
 StringValue* CommandLineText();
 
 // The address of the value's bytes for a system call; the caller has joined a 0 byte on. Paths

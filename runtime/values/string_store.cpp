@@ -323,7 +323,6 @@ void ResetStringStores() {
     if (Stores.spaceText != nullptr) {
         Stores.spaceText->bytes[0] = ' ';
     }
-    Stores.commandLine = NewString(0, false);
 }
 
 StringValue* PermanentEmptyString() {
@@ -332,15 +331,6 @@ StringValue* PermanentEmptyString() {
 
 StringValue* PermanentSpaceString() {
     return Stores.spaceText;
-}
-
-void SetCommandLine(std::string_view text) {
-    AssignString(Stores.commandLine,
-                 StringFromBytes(text.data(), static_cast<std::uint32_t>(text.size())));
-}
-
-const StringValue* CommandLine() {
-    return Stores.commandLine;
 }
 
 StringValue* NewString(std::uint32_t length, bool temporary) {

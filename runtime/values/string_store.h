@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "runtime/values/string_value.h"
 
@@ -61,24 +60,19 @@ struct StringStores {
 
     StringValue* emptyText = nullptr;   // permanent empty segment string
     StringValue* spaceText = nullptr;   // permanent one-space segment string
-    StringValue* commandLine = nullptr; // CommandLine
 };
 
 // Read access to the stores, for the routine bookkeeping and for tests.
 const StringStores& StringStoreState();
 
 // Frees whatever the stores hold and creates them afresh as at start-up, with the permanent
-// empty and one-space strings and an empty CommandLine. Start-up calls it after clearing
+// empty and one-space strings. Start-up calls it after clearing
 // ConventionalMemory; tests call it to start clean.
 void ResetStringStores();
 
 // The permanent strings made at start-up.
 StringValue* PermanentEmptyString();
 StringValue* PermanentSpaceString();
-
-// Replaces the text of CommandLine (the program's arguments joined by single spaces).
-void SetCommandLine(std::string_view text);
-const StringValue* CommandLine();
 
 // A new value of `length` bytes (contents undefined) in the StringHeap / StringSegment,
 // listed as a temporary when asked. nullptr only after a critical error.
