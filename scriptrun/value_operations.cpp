@@ -48,8 +48,8 @@ void RightPart(Call& call) {
 }
 
 void MiddlePart(Call& call) {
-    PrintValue(call, runtime::MiddlePart(Literal(call, 0), Int32(call, 1), Int32(call, 2),
-                                         call.Given(2)));
+    PrintValue(
+        call, runtime::MiddlePart(Literal(call, 0), Int32(call, 1), Int32(call, 2), call.Given(2)));
 }
 
 void FindText(Call& call) {

@@ -58,8 +58,8 @@ struct StringStores {
     StringList segmentStrings;       // SegmentStringList
     StringList temporaries;          // TemporaryList; entry 0 is a sentinel
 
-    StringValue* emptyText = nullptr;   // permanent empty segment string
-    StringValue* spaceText = nullptr;   // permanent one-space segment string
+    StringValue* emptyText = nullptr; // permanent empty segment string
+    StringValue* spaceText = nullptr; // permanent one-space segment string
 };
 
 // Read access to the stores, for the routine bookkeeping and for tests.

@@ -261,8 +261,8 @@ TEST_F(StringStore, CompactionGrowsTheHeapExactlyWhenNeedPlusTwiceUsedPlusSlackR
         std::size_t expectedSize;
     };
     const Case cases[] = {
-        {threshold - 1, InitialHeapSize                        },
-        {threshold,     threshold + 2 * InitialHeapSize        },
+        {threshold - 1, InitialHeapSize                },
+        {threshold,     threshold + 2 * InitialHeapSize},
     };
     for (const Case& c : cases) {
         ResetStringStores();
@@ -280,7 +280,10 @@ TEST_F(StringStore, AFullHeapListDropsVacantEntriesAndDoublesOnlyWhenStillHalfFu
         bool freeMost;
         std::uint32_t expectedCapacity;
     };
-    for (const Case c : {Case{false, 2 * InitialListCapacity}, Case{true, InitialListCapacity}}) {
+    for (const Case c : {
+             Case{false, 2 * InitialListCapacity},
+             Case{true,  InitialListCapacity    }
+    }) {
         ResetStringStores();
         StringValue* first = nullptr;
         StringValue* last = nullptr;
