@@ -42,11 +42,24 @@ bool IsLowerCase(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z';
 }
 
+// Eight bytes at a time: a byte is lower-case when its low seven bits lie in 'a'..'z' and its top
+// bit is clear; for those the 0x20 bit is cleared. No carry crosses a byte.
 void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
-    for (std::uint32_t i = 0; i < length; ++i) {
-        if (IsLowerCase(bytes[i])) {
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] - 32);
-        }
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t TopBits = 0x80 * Ones;
+    std::uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t low = word & ~TopBits;
+        const std::uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+        const std::uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
+        const std::uint64_t lower = atLeastA & ~aboveZ & ~word & TopBits;
+        word ^= lower >> 2;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    for (; i < length; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
     }
 }
 

@@ -159,13 +159,13 @@ TEST_F(StringOperations, AChainOfPartsOverAnUpperCasedJoinMakesOneCopy) {
 }
 
 TEST_F(StringOperations, UpperCaseChangesOnlyLowerCaseAsciiLetters) {
-    const std::string mixed = "az AZ {`\xE4\xFF@[";
+    const std::string mixed = "az AZ {`\xE1\xFA\xE4\xFF@[ab";
     StringValue* variable = Variable(mixed);
 
     StringValue* upper = UpperCase(variable);
 
     EXPECT_NE(upper, variable);
-    EXPECT_EQ(Text(upper), "AZ AZ {`\xE4\xFF@[");
+    EXPECT_EQ(Text(upper), "AZ AZ {`\xE1\xFA\xE4\xFF@[AB");
     EXPECT_EQ(Text(variable), mixed);
     StringValue* already = Variable("ABC1");
     EXPECT_EQ(UpperCase(already), already) << "nothing to change: no copy";
@@ -232,12 +232,12 @@ TEST_F(StringOperations, ComparisonsMatchLengthAndEveryByte) {
         std::int32_t equal;
     };
     const Case cases[] = {
-        {"",                  "", -1                      },
-        {                                                "a",                                                                                       "A",                    0                     },
-        {                             "ab",                                                                             "abc",            0                                 },
-        {                                                          "abc", "abc", -1                       },
-        {                                                                       std::string("a\0b",                                                                                                                                              3), std::string("a\0c", 3), 0},
-        { std::string("a\0b",                                                                                                                                                                                                       3),                       std::string("a\0b",                                                3), -1},
+        {"",                  "", -1                     },
+        {                                             "a",                                                                                   "A",                    0                    },
+        {                          "ab",                                                                         "abc",            0                                },
+        {                                                       "abc", "abc", -1                      },
+        {                                                                   std::string("a\0b",                                                                                                                                      3), std::string("a\0c", 3), 0},
+        { std::string("a\0b",                                                                              3),                      std::string("a\0b",                                             3), -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringsEqual(Literal(c.left), Literal(c.right)), c.equal);
