@@ -58,7 +58,9 @@ void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
         word ^= lower >> 2;
         std::memcpy(bytes + i, &word, 8);
     }
-    for (; i < length; ++i) {
+    // At most seven bytes remain; saying so keeps the compiler from vectorising this loop too.
+    const std::uint32_t remaining = (length - i) & 7;
+    for (std::uint32_t k = 0; k < remaining; ++k, ++i) {
         bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
     }
 }
