@@ -226,18 +226,19 @@ TEST_F(StringOperations, FindTextGivesTheFirstMatchAtOrAfterTheStart) {
 }
 
 TEST_F(StringOperations, ComparisonsMatchLengthAndEveryByte) {
+    using namespace std::string_view_literals;
     struct Case {
-        std::string left;
-        std::string right;
+        std::string_view left;
+        std::string_view right;
         std::int32_t equal;
     };
     const Case cases[] = {
-        {"",                  "", -1                     },
-        {                                             "a",                                                                                   "A",                    0                    },
-        {                          "ab",                                                                         "abc",            0                                },
-        {                                                       "abc", "abc", -1                      },
-        {                                                                   std::string("a\0b",                                                                                                                                      3), std::string("a\0c", 3), 0},
-        { std::string("a\0b",                                                                              3),                      std::string("a\0b",                                             3), -1},
+        {""sv,     ""sv,     -1},
+        {"a"sv,    "A"sv,    0 },
+        {"ab"sv,   "abc"sv,  0 },
+        {"abc"sv,  "abc"sv,  -1},
+        {"a\0b"sv, "a\0c"sv, 0 },
+        {"a\0b"sv, "a\0b"sv, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringsEqual(Literal(c.left), Literal(c.right)), c.equal);
