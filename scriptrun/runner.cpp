@@ -4,6 +4,7 @@
 #include "runtime/core/program_thread.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/statement.h"
+#include "runtime/values/string_store.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {
@@ -14,6 +15,8 @@ RunnerSettings& Settings() {
 }
 
 void RunScript() {
+    // The script is one routine: every statement gives back the temporaries it made.
+    const std::uint32_t temporaryMark = runtime::TemporaryMark();
     std::uint32_t lastLine = 0;
     for (const Statement& statement : Settings().statements) {
         const Operation* operation = FindOperation(statement.operation);
@@ -21,6 +24,7 @@ void RunScript() {
         runtime::RunStatement(lastLine, [&] {
             Call call(statement);
             operation->run(call);
+            runtime::ReleaseTemporaries(temporaryMark);
         });
     }
     if (Settings().exitAfterLastLine) {

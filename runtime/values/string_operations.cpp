@@ -1,0 +1,245 @@
+#include "runtime/values/string_operations.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/core/command_line.h"
+#include "runtime/core/errors.h"
+#include "runtime/values/string_store.h"
+
+namespace runtime {
+
+namespace {
+
+// The value's bytes from `offset`, `length` of them: the value itself when that is all of it,
+// the value narrowed where it stands when it is an eligible temporary, else a new temporary
+// copy (consuming a temporary argument).
+StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length) {
+    if (offset == 0 && length == value->length) {
+        return value;
+    }
+    if (EligibleForInPlaceChange(*value)) {
+        value->bytes += offset;
+        value->length = length;
+        return value;
+    }
+    StringValue* part = NewString(length, true);
+    if (part == nullptr) {
+        return value;
+    }
+    std::memcpy(part->bytes, value->bytes + offset, length);
+    if (value->isTemporary != 0) {
+        FreeString(value);
+    }
+    return part;
+}
+
+StringValue* EmptyPart(StringValue* value) {
+    return Part(value, 0, 0);
+}
+
+bool IsLowerCase(std::uint8_t byte) {
+    return byte >= 'a' && byte <= 'z';
+}
+
+// Eight bytes at a time: a byte is lower-case when its low seven bits lie in 'a'..'z' and its top
+// bit is clear; for those the 0x20 bit is cleared. No carry crosses a byte.
+void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
+    constexpr std::uint64_t Ones = 0x0101010101010101;
+    constexpr std::uint64_t TopBits = 0x80 * Ones;
+    std::uint32_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        const std::uint64_t low = word & ~TopBits;
+        const std::uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+        const std::uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
+        const std::uint64_t lower = atLeastA & ~aboveZ & ~word & TopBits;
+        word ^= lower >> 2;
+        std::memcpy(bytes + i, &word, 8);
+    }
+    // At most seven bytes remain; saying so keeps the compiler from vectorising this loop too.
+    const std::uint32_t remaining = (length - i) & 7;
+    for (std::uint32_t k = 0; k < remaining; ++k, ++i) {
+        bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
+    }
+}
+
+} // namespace
+
+StringValue* JoinStrings(StringValue* left, StringValue* right) {
+    if (ErrorPending() || right->length == 0) {
+        return left;
+    }
+    if (left->length == 0) {
+        return right;
+    }
+    StringValue* joined = NewString(left->length + right->length, true);
+    if (joined == nullptr) {
+        return left;
+    }
+    std::memcpy(joined->bytes, left->bytes, left->length);
+    std::memcpy(joined->bytes + left->length, right->bytes, right->length);
+    if (left->isTemporary != 0) {
+        FreeString(left);
+    }
+    if (right->isTemporary != 0 && right != left) {
+        FreeString(right);
+    }
+    return joined;
+}
+
+StringValue* UpperCase(StringValue* value) {
+    if (ErrorPending() || value->length == 0) {
+        return value;
+    }
+    if (EligibleForInPlaceChange(*value)) {
+        RaiseToUpperCase(value->bytes, value->length);
+        return value;
+    }
+    if (std::none_of(value->bytes, value->bytes + value->length, IsLowerCase)) {
+        return value;
+    }
+    StringValue* upper = NewString(value->length, true);
+    if (upper == nullptr) {
+        return value;
+    }
+    std::memcpy(upper->bytes, value->bytes, value->length);
+    RaiseToUpperCase(upper->bytes, upper->length);
+    if (value->isTemporary != 0) {
+        FreeString(value);
+    }
+    return upper;
+}
+
+StringValue* RightPart(StringValue* value, std::int32_t count) {
+    if (ErrorPending()) {
+        return value;
+    }
+    if (count < 0) {
+        return EmptyPart(value);
+    }
+    const std::uint32_t length = std::min(static_cast<std::uint32_t>(count), value->length);
+    return Part(value, value->length - length, length);
+}
+
+StringValue* MiddlePart(StringValue* value, std::int32_t start, std::int32_t length,
+                        bool lengthGiven) {
+    if (ErrorPending()) {
+        return value;
+    }
+    // Wide arithmetic: a start far below 1 shortens the length without overflowing.
+    std::int64_t first = start;
+    std::int64_t count = length;
+    const std::int64_t available = value->length;
+    if (lengthGiven) {
+        if (first <= 0) {
+            count -= 1 - first;
+            first = 1;
+        }
+        if (count <= 0 || first > available) {
+            return EmptyPart(value);
+        }
+        count = std::min(count, available - (first - 1));
+    } else {
+        first = std::max<std::int64_t>(first, 1);
+        count = available - (first - 1);
+        if (count <= 0) {
+            return EmptyPart(value);
+        }
+    }
+    return Part(value, static_cast<std::uint32_t>(first - 1), static_cast<std::uint32_t>(count));
+}
+
+StringValue* TrimLeft(StringValue* value) {
+    if (ErrorPending() || value->length == 0 || value->bytes[0] != ' ') {
+        return value;
+    }
+    std::uint32_t skipped = 1;
+    while (skipped < value->length && value->bytes[skipped] == ' ') {
+        ++skipped;
+    }
+    return Part(value, skipped, value->length - skipped);
+}
+
+StringValue* TrimRight(StringValue* value) {
+    if (ErrorPending() || value->length == 0 || value->bytes[value->length - 1] != ' ') {
+        return value;
+    }
+    std::uint32_t kept = value->length - 1;
+    while (kept > 0 && value->bytes[kept - 1] == ' ') {
+        --kept;
+    }
+    return Part(value, 0, kept);
+}
+
+std::int32_t FindText(std::int32_t start, const StringValue* text, const StringValue* pattern,
+                      bool startGiven) {
+    if (!startGiven) {
+        start = 1;
+    }
+    if (text->length == 0) {
+        return 0;
+    }
+    if (start <= 0) {
+        if (pattern->length == 0) {
+            return 0;
+        }
+        start = 1;
+    }
+    const auto from = static_cast<std::uint32_t>(start - 1);
+    if (from >= text->length) {
+        return 0;
+    }
+    if (pattern->length == 0) {
+        return start;
+    }
+    if (pattern->length > text->length - from) {
+        return 0;
+    }
+    const std::uint8_t* const last = text->bytes + (text->length - pattern->length);
+    const std::uint8_t* candidate = text->bytes + from;
+    while (candidate <= last) {
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(
+            candidate, pattern->bytes[0], static_cast<std::size_t>(last - candidate) + 1));
+        if (found == nullptr) {
+            return 0;
+        }
+        if (std::memcmp(found, pattern->bytes, pattern->length) == 0) {
+            return static_cast<std::int32_t>(found - text->bytes) + 1;
+        }
+        candidate = found + 1;
+    }
+    return 0;
+}
+
+std::int32_t StringsEqual(const StringValue* left, const StringValue* right) {
+    if (left->length != right->length) {
+        return 0;
+    }
+    if (left->length == 0 || std::memcmp(left->bytes, right->bytes, left->length) == 0) {
+        return -1;
+    }
+    return 0;
+}
+
+std::int32_t StringsDiffer(const StringValue* left, const StringValue* right) {
+    return StringsEqual(left, right) == 0 ? -1 : 0;
+}
+
+StringValue* CommandLineText() {
+    if (ErrorPending()) {
+        return StringFromText(nullptr);
+    }
+    StringValue* copy = NewString(static_cast<std::uint32_t>(CommandLine.size()), true);
+    if (copy != nullptr && !CommandLine.empty()) {
+        std::memcpy(copy->bytes, CommandLine.data(), CommandLine.size());
+    }
+    return copy;
+}
+
+const char* ToSystemPath(const StringValue* value) {
+    return reinterpret_cast<const char*>(value->bytes);
+}
+
+} // namespace runtime
