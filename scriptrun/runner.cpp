@@ -4,7 +4,6 @@
 #include "runtime/core/program_thread.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/statement.h"
-#include "runtime/values/string_store.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {
@@ -15,16 +14,14 @@ RunnerSettings& Settings() {
 }
 
 void RunScript() {
-    // The script is one routine: every statement gives back the temporaries it made.
-    const std::uint32_t temporaryMark = runtime::TemporaryMark();
+    runtime::Routine script;
     std::uint32_t lastLine = 0;
     for (const Statement& statement : Settings().statements) {
         const Operation* operation = FindOperation(statement.operation);
         lastLine = static_cast<std::uint32_t>(statement.line);
-        runtime::RunStatement(lastLine, [&] {
+        script.Statement(lastLine, [&] {
             Call call(statement);
             operation->run(call);
-            runtime::ReleaseTemporaries(temporaryMark);
         });
     }
     if (Settings().exitAfterLastLine) {

@@ -21,6 +21,7 @@
 #include "runtime/input/key_repeat.h"
 #include "runtime/input/lock_sync.h"
 #include "runtime/values/conventional_memory.h"
+#include "runtime/values/string_store.h"
 
 namespace runtime {
 
@@ -49,6 +50,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     ResetFontTable();
     ResetImageTable();
     ClearConventionalMemory();
+    ResetStringStores();
     CommandLine = JoinArguments(argumentCount, arguments);
 
     std::string error;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/core/run_state.h"
+#include "runtime/values/string_store.h"
 
 namespace runtime {
 
@@ -23,10 +24,21 @@ inline void CheckAfterStatement(std::uint32_t lineIndex) {
     }
 }
 
-// Runs one statement of a routine: its body, then the check.
-template <typename Body> void RunStatement(std::uint32_t lineIndex, Body&& body) {
-    std::forward<Body>(body)();
-    CheckAfterStatement(lineIndex);
-}
+// One running routine of the program. It notes the temporaries mark on entry; each of its
+// statements runs its body, gives back the temporaries the statement made and then, when
+// something needs looking at, calls the check with the statement's line index.
+class Routine {
+public:
+    Routine() : temporaryMark_(TemporaryMark()) {}
+
+    template <typename Body> void Statement(std::uint32_t lineIndex, Body&& body) {
+        std::forward<Body>(body)();
+        ReleaseTemporaries(temporaryMark_);
+        CheckAfterStatement(lineIndex);
+    }
+
+private:
+    std::uint32_t temporaryMark_;
+};
 
 } // namespace runtime

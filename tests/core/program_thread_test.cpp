@@ -8,6 +8,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/statement.h"
+#include "runtime/values/string_store.h"
 
 namespace runtime {
 namespace {
@@ -17,8 +18,9 @@ std::atomic<int> StatementsAfterError{0};
 
 // A program that runs statements until it is stopped.
 void EndlessProgram() {
+    Routine program;
     for (std::uint32_t line = 1;; ++line) {
-        RunStatement(line, [] {
+        program.Statement(line, [] {
             ++StatementsRun;
             platform::SleepMs(1);
         });
@@ -27,9 +29,10 @@ void EndlessProgram() {
 
 // A program whose second statement fails.
 void FailingProgram() {
-    RunStatement(1, [] { ++StatementsRun; });
-    RunStatement(2, [] { RaiseError(5); });
-    RunStatement(3, [] { ++StatementsAfterError; });
+    Routine program;
+    program.Statement(1, [] { ++StatementsRun; });
+    program.Statement(2, [] { RaiseError(5); });
+    program.Statement(3, [] { ++StatementsAfterError; });
 }
 
 class ProgramThreadTest : public testing::Test {
@@ -38,6 +41,7 @@ protected:
         platform::null::Reset();
         ResetRunState();
         ResetTimerSlots();
+        ResetStringStores();
         PendingError = 0;
         StatementsRun = 0;
         StatementsAfterError = 0;
