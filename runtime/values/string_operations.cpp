@@ -42,21 +42,35 @@ bool IsLowerCase(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z';
 }
 
-// Eight bytes at a time: a byte is lower-case when its low seven bits lie in 'a'..'z' and its top
-// bit is clear; for those the 0x20 bit is cleared. No carry crosses a byte.
-void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
+// A byte is lower-case when its low seven bits lie in 'a'..'z' and its top bit is clear; for
+// those the 0x20 bit is cleared. No carry crosses a byte.
+void RaiseWordToUpperCase(std::uint8_t* bytes) {
     constexpr std::uint64_t Ones = 0x0101010101010101;
     constexpr std::uint64_t TopBits = 0x80 * Ones;
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    const std::uint64_t low = word & ~TopBits;
+    const std::uint64_t atLeastA = low + (0x80 - 'a') * Ones;
+    const std::uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
+    const std::uint64_t lower = atLeastA & ~aboveZ & ~word & TopBits;
+    word ^= lower >> 2;
+    std::memcpy(bytes, &word, 8);
+}
+
+// Eight bytes at a time.
+void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
     std::uint32_t i = 0;
     for (; i + 8 <= length; i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, bytes + i, 8);
-        const std::uint64_t low = word & ~TopBits;
-        const std::uint64_t atLeastA = low + (0x80 - 'a') * Ones;
-        const std::uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
-        const std::uint64_t lower = atLeastA & ~aboveZ & ~word & TopBits;
-        word ^= lower >> 2;
-        std::memcpy(bytes + i, &word, 8);
+        RaiseWordToUpperCase(bytes + i);
+    }
+    if (i == length) {
+        return;
+    }
+    // Upper-casing twice changes nothing, so a value of eight bytes or more ends with one word
+    // over its last eight bytes, overlapping bytes already done, instead of a byte loop.
+    if (length >= 8) {
+        RaiseWordToUpperCase(bytes + length - 8);
+        return;
     }
     // At most seven bytes remain; saying so keeps the compiler from vectorising this loop too.
     const std::uint32_t remaining = (length - i) & 7;

@@ -75,19 +75,28 @@ bool AppendToAreaList(StringList& list, StringValue* value, std::int32_t failure
 }
 
 // The TemporaryList only doubles: its indexes are the marks routines hold.
+bool GrowTemporaryList() {
+    StringList& list = Stores.temporaries;
+    const std::uint32_t capacity = list.capacity * 2;
+    if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
+        RaiseError(TemporaryListFull);
+        return false;
+    }
+    list.capacity = capacity;
+    return true;
+}
+
 bool AppendTemporary(StringValue* value) {
     StringList& list = Stores.temporaries;
-    if (list.count > list.capacity) {
-        const std::uint32_t capacity = list.capacity * 2;
-        if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
-            RaiseError(TemporaryListFull);
-            return false;
-        }
-        list.capacity = capacity;
+    if (list.count > list.capacity && !GrowTemporaryList()) {
+        return false;
     }
-    value->temporaryIndex = list.count;
+    const std::uint32_t index = list.count;
+    list.entries[index] = value;
+    list.count = index + 1;
+    // The flag is written last: a byte store may alias the list as far as the compiler knows.
+    value->temporaryIndex = index;
     value->isTemporary = 1;
-    list.entries[list.count++] = value;
     return true;
 }
 
@@ -102,12 +111,9 @@ bool Unlist(StringList& list, StringValue* value) {
     return true;
 }
 
-StringValue* TakeRecord() {
-    if (Stores.freeRecordCount > 0) {
-        StringValue* record = Stores.freeRecords[--Stores.freeRecordCount];
-        *record = StringValue{};
-        return record;
-    }
+// A new block is needed once per 65,536 records; kept out of line so that the free-list pop
+// in TakeRecord stays small enough to inline.
+[[gnu::noinline]] StringValue* TakeRecordFromBlock() {
     if (Stores.recordsUsedInBlock == DescriptorBlockRecords || Stores.descriptorBlockCount == 0) {
         auto* block =
             static_cast<StringValue*>(std::calloc(DescriptorBlockRecords, sizeof(StringValue)));
@@ -123,14 +129,31 @@ StringValue* TakeRecord() {
     return &Stores.descriptorBlocks[Stores.descriptorBlockCount - 1][Stores.recordsUsedInBlock++];
 }
 
+// A cleared record, released records first (records of a new block are zero already). Clearing
+// the whole record takes four wide stores, fewer than clearing only the fields callers leave.
+StringValue* TakeRecord() {
+    if (Stores.freeRecordCount > 0) {
+        StringValue* record = Stores.freeRecords[--Stores.freeRecordCount];
+        *record = StringValue{};
+        return record;
+    }
+    return TakeRecordFromBlock();
+}
+
+// Out of line for the same reason as TakeRecordFromBlock: the push in ReleaseRecord stays small.
+[[gnu::noinline]] bool GrowFreeList() {
+    const std::uint32_t capacity = Stores.freeRecordCapacity * 2;
+    if (!ResizeArray(Stores.freeRecords, capacity)) {
+        RaiseError(DescriptorFreeListFull);
+        return false;
+    }
+    Stores.freeRecordCapacity = capacity;
+    return true;
+}
+
 void ReleaseRecord(StringValue* record) {
-    if (Stores.freeRecordCount == Stores.freeRecordCapacity) {
-        const std::uint32_t capacity = Stores.freeRecordCapacity * 2;
-        if (!ResizeArray(Stores.freeRecords, capacity)) {
-            RaiseError(DescriptorFreeListFull);
-            return;
-        }
-        Stores.freeRecordCapacity = capacity;
+    if (Stores.freeRecordCount == Stores.freeRecordCapacity && !GrowFreeList()) {
+        return;
     }
     Stores.freeRecords[Stores.freeRecordCount++] = record;
 }
@@ -172,6 +195,25 @@ void FreeSegmentBytes(StringValue* value) {
     if (Unlist(list, value) && static_cast<std::uint32_t>(value->listIndex) == list.count - 1) {
         --list.count;
     }
+}
+
+// Gives the bytes of a value that owns some back to its area. Out of line so that FreeUnlisted
+// stays small enough to inline for literals, which own no bytes.
+[[gnu::noinline]] void FreeAreaBytes(StringValue* value) {
+    if (value->inSegment != 0) {
+        FreeSegmentBytes(value);
+    } else {
+        FreeHeapBytes(value);
+    }
+}
+
+// Frees what the value owns apart from its TemporaryList entry: its bytes, if it owns any
+// (read-only and fixed-length values do not), and its record.
+void FreeUnlisted(StringValue* value) {
+    if (value->isFixedLength == 0 && value->isReadOnly == 0) {
+        FreeAreaBytes(value);
+    }
+    ReleaseRecord(value);
 }
 
 // Assignment step: the destination takes the temporary source's bytes and list entry; no bytes
@@ -345,8 +387,8 @@ StringValue* NewString(std::uint32_t length, bool temporary) {
     if (value == nullptr) {
         return nullptr;
     }
-    value->length = length;
     value->bytes = Stores.heap + Stores.heapUsed;
+    value->length = length;
     Stores.heapUsed += need;
     if (!AppendToAreaList(Stores.heapStrings, value, HeapStringListFull)) {
         return nullptr;
@@ -373,8 +415,8 @@ StringValue* NewSegmentString(std::uint32_t length, bool temporary) {
     if (value == nullptr) {
         return nullptr;
     }
-    value->length = length;
     value->bytes = Stores.segment + Stores.segmentUsed;
+    value->length = length;
     value->inSegment = 1;
     Stores.segmentUsed += length;
     if (!AppendToAreaList(Stores.segmentStrings, value, SegmentStringListFull)) {
@@ -431,14 +473,7 @@ void FreeString(StringValue* value) {
         Stores.temporaries.entries[value->temporaryIndex] = nullptr;
         DropVacantTopTemporaries();
     }
-    if (value->isFixedLength == 0 && value->isReadOnly == 0) {
-        if (value->inSegment != 0) {
-            FreeSegmentBytes(value);
-        } else {
-            FreeHeapBytes(value);
-        }
-    }
-    ReleaseRecord(value);
+    FreeUnlisted(value);
 }
 
 StringValue* AssignString(StringValue* destination, StringValue* source) {
@@ -470,14 +505,15 @@ StringValue* AssignString(StringValue* destination, StringValue* source) {
 StringValue* ReleaseTemporaries(std::uint32_t mark, StringValue* value) {
     StringList& list = Stores.temporaries;
     mark = std::max(mark, 1u);
-    while (list.count > mark) {
-        StringValue* temporary = list.entries[--list.count];
-        if (temporary != nullptr) {
-            // Already off the list: freeing it must not drop vacant entries below the mark.
-            temporary->temporaryIndex = 0;
-            FreeString(temporary);
+    // Freeing bytes and records never touches the TemporaryList, so the count is lowered past
+    // every released entry at once; entries below the mark stay as they are.
+    std::uint32_t count = list.count;
+    while (count > mark) {
+        if (StringValue* temporary = list.entries[--count]) {
+            FreeUnlisted(temporary);
         }
     }
+    list.count = count;
     return value;
 }
 
