@@ -11,18 +11,11 @@ namespace runtime {
 
 namespace {
 
-// The value's bytes from `offset`, `length` of them: the value itself when that is all of it,
-// the value narrowed where it stands when it is an eligible temporary, else a new temporary
-// copy (consuming a temporary argument).
-StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length) {
-    if (offset == 0 && length == value->length) {
-        return value;
-    }
-    if (EligibleForInPlaceChange(*value)) {
-        value->bytes += offset;
-        value->length = length;
-        return value;
-    }
+// A new temporary holding the value's bytes from `offset`, `length` of them; a temporary
+// argument is consumed. Out of line so that the in-place paths of the parts and trims, which
+// chains of them mostly take, need no registers saved for the call.
+[[gnu::noinline]] StringValue* CopyPart(StringValue* value, std::uint32_t offset,
+                                        std::uint32_t length) {
     StringValue* part = NewString(length, true);
     if (part == nullptr) {
         return value;
@@ -32,6 +25,21 @@ StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length
         FreeString(value);
     }
     return part;
+}
+
+// The value's bytes from `offset`, `length` of them: the value itself when that is all of it,
+// the value narrowed where it stands when it is an eligible temporary, else a new temporary
+// copy.
+StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length) {
+    if (offset == 0 && length == value->length) {
+        return value;
+    }
+    if (EligibleForInPlaceChange(*value)) {
+        value->bytes += offset;
+        value->length = length;
+        return value;
+    }
+    return CopyPart(value, offset, length);
 }
 
 StringValue* EmptyPart(StringValue* value) {
@@ -114,14 +122,9 @@ StringValue* UpperCase(StringValue* value) {
     if (std::none_of(value->bytes, value->bytes + value->length, IsLowerCase)) {
         return value;
     }
-    StringValue* upper = NewString(value->length, true);
-    if (upper == nullptr) {
-        return value;
-    }
-    std::memcpy(upper->bytes, value->bytes, value->length);
-    RaiseToUpperCase(upper->bytes, upper->length);
-    if (value->isTemporary != 0) {
-        FreeString(value);
+    StringValue* upper = CopyPart(value, 0, value->length);
+    if (upper != value) {
+        RaiseToUpperCase(upper->bytes, upper->length);
     }
     return upper;
 }
