@@ -387,8 +387,8 @@ StringValue* NewString(std::uint32_t length, bool temporary) {
     if (value == nullptr) {
         return nullptr;
     }
-    value->bytes = Stores.heap + Stores.heapUsed;
     value->length = length;
+    value->bytes = Stores.heap + Stores.heapUsed;
     Stores.heapUsed += need;
     if (!AppendToAreaList(Stores.heapStrings, value, HeapStringListFull)) {
         return nullptr;
@@ -415,8 +415,8 @@ StringValue* NewSegmentString(std::uint32_t length, bool temporary) {
     if (value == nullptr) {
         return nullptr;
     }
-    value->bytes = Stores.segment + Stores.segmentUsed;
     value->length = length;
+    value->bytes = Stores.segment + Stores.segmentUsed;
     value->inSegment = 1;
     Stores.segmentUsed += length;
     if (!AppendToAreaList(Stores.segmentStrings, value, SegmentStringListFull)) {

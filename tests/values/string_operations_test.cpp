@@ -174,6 +174,30 @@ TEST_F(StringOperations, UpperCaseChangesOnlyLowerCaseAsciiLetters) {
     EXPECT_EQ(Text(temporary), "XY");
 }
 
+TEST_F(StringOperations, UpperCaseReachesEveryByteWhateverTheLength) {
+    // Given values of every length around the eight-byte steps, lower-case letters throughout
+    const std::string pattern = "ab{z`\xE1y@mq";
+    for (std::size_t length = 1; length <= 26; ++length) {
+        std::string lower;
+        for (std::size_t i = 0; i < length; ++i) {
+            lower += pattern[i % pattern.size()];
+        }
+        std::string expected = lower;
+        for (char& byte : expected) {
+            if (byte >= 'a' && byte <= 'z') {
+                byte = static_cast<char>(byte - 32);
+            }
+        }
+
+        // When each is upper-cased in place
+        StringValue* temporary = HeapTemporary(lower);
+        UpperCase(temporary);
+
+        // Then every letter and only the letters changed
+        EXPECT_EQ(Text(temporary), expected) << "length " << length;
+    }
+}
+
 TEST_F(StringOperations, JoinStringsConsumesTemporariesAndPassesAnEmptySideThrough) {
     StringValue* left = Literal("ab");
     StringValue* right = Literal("cd");
