@@ -52,8 +52,8 @@ void Call::PrintRaw(std::string_view value) const {
 }
 
 const Operation* FindOperation(std::string_view name) {
-    for (const auto table :
-         {CoreOperations(), DisplayOperations(), DrawingOperations(), ValueOperations()}) {
+    for (const auto table : {CoreOperations(), DisplayOperations(), DrawingOperations(),
+                             TextOperations(), ValueOperations()}) {
         for (const Operation& operation : table) {
             if (operation.name == name) {
                 return &operation;

@@ -9,16 +9,16 @@ extern const unsigned char PackedFont8x8[];
 extern const unsigned char PackedFont8x16[];
 } // namespace detail
 
-std::uint8_t Font8x8[256 * GlyphWidth * Font8x8Rows];
-std::uint8_t Font8x16[256 * GlyphWidth * Font8x16Rows];
+std::uint8_t Font8x8[256 * BuiltInGlyphWidth * Font8x8Rows];
+std::uint8_t Font8x16[256 * BuiltInGlyphWidth * Font8x16Rows];
 
 namespace {
 
 void Expand(const unsigned char* packedRows, std::size_t rowCount, std::uint8_t* glyphs) {
     for (std::size_t row = 0; row < rowCount; ++row) {
-        for (int x = 0; x < GlyphWidth; ++x) {
+        for (int x = 0; x < BuiltInGlyphWidth; ++x) {
             const bool ink = (packedRows[row] & (0x80u >> x)) != 0;
-            glyphs[row * GlyphWidth + static_cast<std::size_t>(x)] = ink ? 255 : 0;
+            glyphs[row * BuiltInGlyphWidth + static_cast<std::size_t>(x)] = ink ? 255 : 0;
         }
     }
 }
@@ -35,14 +35,14 @@ const std::uint8_t* BuiltInGlyph(int font, std::uint8_t character) {
     switch (font) {
     case 8:
     case 9:
-        return Font8x8 + code * GlyphWidth * Font8x8Rows;
+        return Font8x8 + code * BuiltInGlyphWidth * Font8x8Rows;
     case 14:
     case 15:
         // The 14-line fonts drop the top and the bottom row of the 16-line glyphs.
-        return Font8x16 + code * GlyphWidth * Font8x16Rows + GlyphWidth;
+        return Font8x16 + code * BuiltInGlyphWidth * Font8x16Rows + BuiltInGlyphWidth;
     case 16:
     case 17:
-        return Font8x16 + code * GlyphWidth * Font8x16Rows;
+        return Font8x16 + code * BuiltInGlyphWidth * Font8x16Rows;
     default:
         return nullptr;
     }

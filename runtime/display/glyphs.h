@@ -7,12 +7,12 @@
 
 namespace runtime {
 
-inline constexpr int GlyphWidth = 8;
+inline constexpr int BuiltInGlyphWidth = 8;
 inline constexpr int Font8x8Rows = 8;
 inline constexpr int Font8x16Rows = 16;
 
-extern std::uint8_t Font8x8[256 * GlyphWidth * Font8x8Rows];
-extern std::uint8_t Font8x16[256 * GlyphWidth * Font8x16Rows];
+extern std::uint8_t Font8x8[256 * BuiltInGlyphWidth * Font8x8Rows];
+extern std::uint8_t Font8x16[256 * BuiltInGlyphWidth * Font8x16Rows];
 
 // Expands the packed tables held in the program (one bit a pixel) into Font8x8 and Font8x16.
 void LoadGlyphTables();

@@ -275,6 +275,13 @@ int TextGridRows(const ImageSurface& record) {
     return record.height / std::max(FontHeights[record.font], 1);
 }
 
+int TextGridColumns(const ImageSurface& record) {
+    if (record.isText != 0 || FontWidths[record.font] == 0) {
+        return record.width;
+    }
+    return record.width / FontWidths[record.font];
+}
+
 void ApplyFont(std::int32_t font, ImageSurface& record) {
     record.font = font;
     record.cursorColumn = 1;

@@ -77,6 +77,10 @@ void ApplyFont(std::int32_t font, ImageSurface& record);
 // Rows of the image's text grid: its height for a text image, else its height in font cells.
 int TextGridRows(const ImageSurface& record);
 
+// Columns of the image's text grid: its width for a text image, else its width in font cells,
+// or in pixels for a proportional font.
+int TextGridColumns(const ImageSurface& record);
+
 // The table index of screen page n, making the page (page 0's size, mode and font, sharing its
 // palette) when it does not exist yet. Returns 0 when there is no screen or when memory runs
 // out (critical error 502 raised).

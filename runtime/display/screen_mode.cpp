@@ -6,6 +6,7 @@
 #include "runtime/display/font_table.h"
 #include "runtime/display/image_table.h"
 #include "runtime/display/images.h"
+#include "runtime/display/key_line.h"
 #include "runtime/display/refresh_handshake.h"
 #include "runtime/display/selections.h"
 #include "runtime/values/conventional_memory.h"
@@ -64,9 +65,11 @@ constexpr TextLayout KeptTextLayouts[] = {
     {40, 25, 17},
 };
 
-// The text-size module fills this in: mark the function-key label line for redrawing, then
-// redraw or hide it.
-void RedrawFunctionKeyLabels() {}
+// A new screen has no label line yet: draw it when shown.
+void RedrawFunctionKeyLabels() {
+    KeyLineDirty = 1;
+    RefreshKeyLine();
+}
 
 bool ModeExists(std::int32_t mode) {
     return mode >= 0 && mode <= 13 && (mode < 3 || mode > 6);

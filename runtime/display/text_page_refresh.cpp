@@ -40,7 +40,7 @@ struct GlyphSource {
 
     bool Ink(int x, int y) const {
         if (builtIn != nullptr) {
-            return builtIn[y * GlyphWidth + (doubleWidth ? x / 2 : x)] != 0;
+            return builtIn[y * BuiltInGlyphWidth + (doubleWidth ? x / 2 : x)] != 0;
         }
         // TrueType cells start at the rendered image's second row; a smaller image has no ink
         // where it does not reach.

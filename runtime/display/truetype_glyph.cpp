@@ -7,28 +7,19 @@
 
 namespace runtime {
 
-bool InitTrueType() {
-    return TTF_Init() == 0;
+namespace {
+
+TTF_Font* AsFont(void* font) {
+    return static_cast<TTF_Font*>(font);
 }
 
-void QuitTrueType() {
-    TTF_Quit();
-}
-
-bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image) {
-    image.width = 0;
-    image.height = 0;
-    image.ink.clear();
-    if (font == nullptr) {
-        return false;
-    }
-    const Uint16 text[2] = {codePoint, 0};
-    SDL_Surface* rendered =
-        TTF_RenderUNICODE_Solid(static_cast<TTF_Font*>(font), text, SDL_Color{255, 255, 255, 255});
+// Both renderings are white on black: only the 8-bit pixel values matter. Solid images use 0
+// for the background and other indices for ink; shaded images index a ramp from the
+// background (0) to the foreground (255), so the index is the coverage.
+bool CopyRendering(SDL_Surface* rendered, GlyphImage& image) {
     if (rendered == nullptr) {
         return false;
     }
-    // Solid rendering gives 8-bit pixels: index 0 is the background, anything else ink.
     image.width = rendered->w;
     image.height = rendered->h;
     image.ink.resize(static_cast<std::size_t>(image.width) *
@@ -43,6 +34,63 @@ bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& im
     SDL_UnlockSurface(rendered);
     SDL_FreeSurface(rendered);
     return true;
+}
+
+void ClearImage(GlyphImage& image) {
+    image.width = 0;
+    image.height = 0;
+    image.ink.clear();
+}
+
+} // namespace
+
+bool InitTrueType() {
+    return TTF_Init() == 0;
+}
+
+void QuitTrueType() {
+    TTF_Quit();
+}
+
+void* OpenTrueTypeFont(const std::string& path, int pointSize) {
+    return TTF_OpenFont(path.c_str(), pointSize);
+}
+
+void CloseTrueTypeFont(void* font) {
+    TTF_CloseFont(AsFont(font));
+}
+
+int TrueTypeLineHeight(void* font) {
+    return TTF_FontHeight(AsFont(font));
+}
+
+void SetTrueTypeStyle(void* font, std::uint32_t style) {
+    TTF_SetFontStyle(AsFont(font), static_cast<int>(style));
+}
+
+bool TrueTypeFaceIsFixedWidth(void* font) {
+    return TTF_FontFaceIsFixedWidth(AsFont(font)) != 0;
+}
+
+bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image) {
+    ClearImage(image);
+    if (font == nullptr) {
+        return false;
+    }
+    const Uint16 text[2] = {codePoint, 0};
+    return CopyRendering(TTF_RenderUNICODE_Solid(AsFont(font), text, SDL_Color{255, 255, 255, 255}),
+                         image);
+}
+
+bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& image) {
+    ClearImage(image);
+    if (font == nullptr) {
+        return false;
+    }
+    const Uint16 text[2] = {codePoint, 0};
+    return CopyRendering(TTF_RenderUNICODE_Shaded(AsFont(font), text, SDL_Color{255, 255, 255, 255},
+                                                  SDL_Color{0, 0, 0, 255}),
+                         image);
 }
 
 } // namespace runtime

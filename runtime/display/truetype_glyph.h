@@ -1,13 +1,16 @@
-// The runtime's only use of the TrueType library: rendering characters of fonts opened by the
-// font loader (FontHandles). Kept in one file so that the rest of the display never sees it.
+// The runtime's only use of the TrueType library: opening fonts for the font loader, their
+// metrics, and rendering characters of fonts opened here (FontHandles). Kept in one file so that
+// the rest of the display never sees the library.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace runtime {
 
-// A rendered character: one byte a pixel, nonzero meaning ink, rows of `width` bytes.
+// A rendered character: one byte a pixel, rows of `width` bytes. Solid renderings hold 0 for no
+// ink and nonzero for ink; smoothed ones hold the coverage, 0 to 255.
 struct GlyphImage {
     std::vector<std::uint8_t> ink;
     int width = 0;
@@ -18,8 +21,19 @@ struct GlyphImage {
 bool InitTrueType();
 void QuitTrueType();
 
-// Renders one character of an opened font as a solid (unsmoothed) image into `image`, reusing
-// its buffer. Returns false, with an empty image, when the font cannot render it.
+// Opens a font file at a point size; nullptr when it cannot be opened.
+void* OpenTrueTypeFont(const std::string& path, int pointSize);
+void CloseTrueTypeFont(void* font);
+// The font's line height in pixels.
+int TrueTypeLineHeight(void* font);
+// Bold 1, italic 2, underline 4.
+void SetTrueTypeStyle(void* font, std::uint32_t style);
+bool TrueTypeFaceIsFixedWidth(void* font);
+
+// Renders one character of an opened font into `image`, reusing its buffer: solid (no
+// smoothing) or smoothed to coverage values. Returns false, with an empty image, when the font
+// cannot render it.
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image);
+bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& image);
 
 } // namespace runtime

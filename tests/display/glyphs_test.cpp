@@ -8,7 +8,7 @@ namespace {
 // Reads one glyph row back as the bit pattern it was packed from.
 int RowBits(const std::uint8_t* row) {
     int bits = 0;
-    for (int x = 0; x < GlyphWidth; ++x) {
+    for (int x = 0; x < BuiltInGlyphWidth; ++x) {
         bits = (bits << 1) | (row[x] != 0 ? 1 : 0);
     }
     return bits;
@@ -20,10 +20,10 @@ TEST(Glyphs, ExpandedLetterAMatchesTheCharacterRoms) {
     const int large[] = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
                          0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00, 0x00};
     for (int y = 0; y < 8; ++y) {
-        EXPECT_EQ(RowBits(BuiltInGlyph(8, 'A') + y * GlyphWidth), small[y]) << "row " << y;
+        EXPECT_EQ(RowBits(BuiltInGlyph(8, 'A') + y * BuiltInGlyphWidth), small[y]) << "row " << y;
     }
     for (int y = 0; y < 16; ++y) {
-        EXPECT_EQ(RowBits(BuiltInGlyph(16, 'A') + y * GlyphWidth), large[y]) << "row " << y;
+        EXPECT_EQ(RowBits(BuiltInGlyph(16, 'A') + y * BuiltInGlyphWidth), large[y]) << "row " << y;
     }
     // The 14-line font starts at row 1 of the 16-line glyph.
     EXPECT_EQ(RowBits(BuiltInGlyph(14, 'A')), large[1]);

@@ -1,0 +1,33 @@
+// Text output at the destination's cursor: characters with the control characters of a PC
+// console, wrapping at the right edge and scrolling the text view at its bottom. A print
+// statement is NewLineIfNoRoom, PrintText of its text and, without a closing semicolon,
+// PrintText of the empty string with a new line. Program thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/values/string_value.h"
+
+namespace runtime {
+
+// Set by the function-key label line while it prints labels: control characters are then
+// printed as glyphs.
+extern std::int32_t KeyLinePrinting;
+
+// How long the bell holds the program.
+inline constexpr std::uint32_t BellDelayMs = 250;
+
+// Writes the text at the cursor; with newline 1 a new line follows.
+void PrintText(const StringValue* text, std::int32_t newline);
+
+// PrintText's work on plain bytes, run even while an error is pending (the label line's
+// printing must not depend on the program's errors).
+void PrintBytes(const std::uint8_t* bytes, std::uint32_t length, std::int32_t newline);
+
+// Starts a new line when the text would not fit in the rest of the current line.
+void NewLineIfNoRoom(const StringValue* text);
+
+// Moves the cursor to column 1 of the next row, scrolling the text view at its bottom.
+void NewLine();
+
+} // namespace runtime
