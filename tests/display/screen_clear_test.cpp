@@ -35,7 +35,8 @@ TEST_F(ScreenClear, TextMethodsClearTheirRows) {
         MarkRows();
         Destination().wrapPending = 1;
         ClearScreen(c.method, 0, c.passed);
-        EXPECT_EQ(Cell(1, 1), c.viewCleared ? std::make_pair(0x20, 0x17) : std::make_pair(int{'A'}, 0x17))
+        EXPECT_EQ(Cell(1, 1),
+                  c.viewCleared ? std::make_pair(0x20, 0x17) : std::make_pair(int{'A'}, 0x17))
             << c.method;
         EXPECT_EQ(Cell(24, 1).first, c.viewCleared ? 0x20 : 'X');
         EXPECT_EQ(Cell(25, 1).first, c.lastRowCleared ? 0x20 : 'Y');

@@ -35,16 +35,16 @@ TEST_F(TextColours, ValuesOutOfRangeRaise5AndChangeNothing) {
         std::uint32_t passed;
     };
     const Case cases[] = {
-        {0,  32,         0,  0, Both                    },
-        {0,  0xFFFFFFFF, 0,  0, FirstColourGiven        }, // negative counts as too large
-        {0,  7,          16, 0, Both                    },
-        {1,  16,         0,  0, Both                    },
-        {1,  0,          1,  0, Both | ThirdColourGiven },
-        {2,  2,          0,  0, FirstColourGiven        },
-        {9,  1,          64, 0, Both                    },
-        {10, 4,          0,  0, FirstColourGiven        },
-        {10, 1,          9,  0, Both                    },
-        {13, 256,        0,  0, FirstColourGiven        },
+        {0,  32,         0,  0, Both                   },
+        {0,  0xFFFFFFFF, 0,  0, FirstColourGiven       }, // negative counts as too large
+        {0,  7,          16, 0, Both                   },
+        {1,  16,         0,  0, Both                   },
+        {1,  0,          1,  0, Both | ThirdColourGiven},
+        {2,  2,          0,  0, FirstColourGiven       },
+        {9,  1,          64, 0, Both                   },
+        {10, 4,          0,  0, FirstColourGiven       },
+        {10, 1,          9,  0, Both                   },
+        {13, 256,        0,  0, FirstColourGiven       },
     };
     for (const Case& c : cases) {
         SetScreenMode(c.mode, 0, 0, 0, ModePassed);

@@ -35,11 +35,11 @@ TEST_F(TextCursor, BadArgumentsRaise5AndChangeNothing) {
         std::uint32_t passed;
     };
     const Case cases[] = {
-        {0, 1,  0, 0,  0,  CursorRowGiven                       },
-        {1, 81, 0, 0,  0,  RowAndColumn                         },
-        {1, 0,  0, 0,  0,  CursorColumnGiven                    },
-        {1, 1,  2, 0,  0,  CursorRowGiven | CursorVisibilityGiven},
-        {1, 1,  1, 0,  32, CursorRowGiven | CursorShapeGiven     },
+        {0, 1,  0, 0, 0,  CursorRowGiven                        },
+        {1, 81, 0, 0, 0,  RowAndColumn                          },
+        {1, 0,  0, 0, 0,  CursorColumnGiven                     },
+        {1, 1,  2, 0, 0,  CursorRowGiven | CursorVisibilityGiven},
+        {1, 1,  1, 0, 32, CursorRowGiven | CursorShapeGiven     },
     };
     for (const Case& c : cases) {
         MoveTo(3, 5);

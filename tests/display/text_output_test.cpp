@@ -33,8 +33,8 @@ TEST_F(TextOutput, AFullLineLeavesAWrapPendingThatTheNextPrintResolves) {
         int code; // in column 1 of row 2
     };
     const Case cases[] = {
-        {"",  1, {2, 1}, 0x20}, // one line break, not two
-        {"y", 0, {2, 2}, 'y' },
+        {"",  1, {2, 1},  0x20}, // one line break, not two
+        {"y", 0, {2, 2},  'y' },
         {"",  0, {1, 80}, 0x20}, // nothing to print: still pending
     };
     for (const Case& c : cases) {

@@ -106,9 +106,9 @@ TEST_F(TextWidth, BadCallsRaise5) {
     const Case cases[] = {
         {0, 0,   0,  0                               },
         {0, 0,   25, TextColumnsGiven | TextRowsGiven},
-        {2, 256, 0,  TextColumnsGiven               },
+        {2, 256, 0,  TextColumnsGiven                },
         {2, 80,  25, TextColumnsGiven | TextRowsGiven},
-        {1, 80,  0,  TextColumnsGiven               },
+        {1, 80,  0,  TextColumnsGiven                },
     };
     for (const Case& c : cases) {
         SetTextWidth(c.device, c.columns, c.rows, c.passed);
