@@ -54,7 +54,9 @@ struct ImageTableState {
     std::int32_t freeCapacity = 0;
 };
 
-ImageTableState Table;
+// Never destroyed: the images live until the process exits, and destroying the table at exit
+// would only cut the records off from the buffers and palettes they own.
+ImageTableState& Table = *new ImageTableState;
 
 bool AddChunk() {
     if (Table.chunkCount == MaximumChunks) {

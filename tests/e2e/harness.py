@@ -15,6 +15,8 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("PUSTULON_BUILD_DIR", os.path.join(PROJECT, "build"))
+# Time limits of the tests are stretched by this factor in the slower sanitizer builds.
+TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1"))
 
 
 def program_path(name):
@@ -179,7 +181,7 @@ class Program:
     def find_window(self, name="Untitled", timeout=10.0):
         """The id of the viewable top-level window with exactly this name. Names are read with
         xwininfo: message boxes carry their caption in a form xdotool's search does not read."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * TIME_FACTOR
         while time.monotonic() < deadline:
             for window in self.server.top_level_windows(name):
                 if name == "Untitled":
@@ -208,7 +210,7 @@ class Program:
 
     def wait_for_screen(self, condition, timeout=10.0):
         """Polls screenshots until condition(pixels) holds on two equal shots in a row."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * TIME_FACTOR
         previous = None
         while time.monotonic() < deadline:
             pixels = self.screenshot()
@@ -229,7 +231,7 @@ class Program:
         send_close_request(self.server.display, window or self.window)
 
     def wait(self, timeout=10.0):
-        return self.process.wait(timeout=timeout)
+        return self.process.wait(timeout=timeout * TIME_FACTOR)
 
     def output(self):
         self.stdout.seek(0)
@@ -240,7 +242,7 @@ class Program:
         return self.stderr.read().decode(errors="replace")
 
     def wait_for_output(self, text, timeout=10.0):
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * TIME_FACTOR
         while time.monotonic() < deadline:
             if text in self.output():
                 return

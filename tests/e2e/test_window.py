@@ -5,7 +5,7 @@ import unittest
 
 import numpy as np
 
-from harness import ProgramTestCase, read_text_cells
+from harness import TIME_FACTOR, ProgramTestCase, read_text_cells
 
 
 class WindowTest(ProgramTestCase):
@@ -19,7 +19,7 @@ class WindowTest(ProgramTestCase):
         started = time.monotonic()
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
-        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
 
     def test_mode_1_makes_the_window_320_by_200(self):
         program = self.run_script("SetScreenMode 1\n")

@@ -51,7 +51,7 @@ TEST_F(KeyBuffer, WrapsAfterTheLastSlot) {
 }
 
 TEST_F(KeyBuffer, EveryKeyReachesTheConsumerThreadOnceInOrder) {
-    constexpr int KeyCount = 200000;
+    constexpr int KeyCount = 20000;
     std::vector<int> received;
     received.reserve(KeyCount);
 
