@@ -173,12 +173,8 @@ void DrawCircle(double x, double y, double radius, std::uint32_t colour, double 
     if (ErrorPending()) {
         return;
     }
-    ImageSurface* image = DestinationImage.Get();
+    ImageSurface* image = DrawingDestination();
     if (image == nullptr) {
-        return;
-    }
-    if (image->isText != 0) {
-        RaiseError(IllegalFunctionCall);
         return;
     }
     Arc arc{ReadAngle((passed & CircleStartGiven) != 0 ? start : 0),

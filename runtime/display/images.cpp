@@ -206,23 +206,10 @@ void SetFont(std::int32_t font, std::int64_t image, bool given) {
     ResumeRefresh(paused);
 }
 
-void EnableBlend(std::int64_t image, bool given) {
-    if (ErrorPending()) {
-        return;
-    }
-    const std::int32_t index = ResolveImage(image, given);
-    if (index == 0) {
-        return;
-    }
-    ImageSurface& record = ImageRecord(index);
-    if (record.mode != ModeTrueColour) {
-        RaiseError(IllegalFunctionCall);
-        return;
-    }
-    record.noBlend = 0;
-}
+namespace {
 
-void DisableBlend(std::int64_t image, bool given) {
+// Sets noBlend on a true-colour image; other images raise 5 only when `othersRaise`.
+void SetNoBlend(std::int64_t image, bool given, std::uint8_t noBlend, bool othersRaise) {
     if (ErrorPending()) {
         return;
     }
@@ -232,8 +219,20 @@ void DisableBlend(std::int64_t image, bool given) {
     }
     ImageSurface& record = ImageRecord(index);
     if (record.mode == ModeTrueColour) {
-        record.noBlend = 1;
+        record.noBlend = noBlend;
+    } else if (othersRaise) {
+        RaiseError(IllegalFunctionCall);
     }
+}
+
+} // namespace
+
+void EnableBlend(std::int64_t image, bool given) {
+    SetNoBlend(image, given, 0, true);
+}
+
+void DisableBlend(std::int64_t image, bool given) {
+    SetNoBlend(image, given, 1, false);
 }
 
 void ResetColours() {

@@ -184,12 +184,8 @@ void DrawLine(float x1, float y1, float x2, float y2, std::uint32_t colour, int 
     if (ErrorPending()) {
         return;
     }
-    ImageSurface* image = DestinationImage.Get();
+    ImageSurface* image = DrawingDestination();
     if (image == nullptr) {
-        return;
-    }
-    if (image->isText != 0) {
-        RaiseError(IllegalFunctionCall);
         return;
     }
     if ((passed & LineFirstPointGiven) != 0) {

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/core/errors.h"
 #include "runtime/display/blend_tables.h"
 #include "runtime/display/coordinates.h"
+#include "runtime/display/selections.h"
 
 namespace runtime {
 
@@ -129,6 +131,15 @@ std::uint32_t ReadPixel(const ImageSurface& image, std::int32_t x, std::int32_t 
         return image.pixels[PixelOffset(image, x, y)];
     }
     return reinterpret_cast<const std::uint32_t*>(image.pixels)[PixelOffset(image, x, y)];
+}
+
+ImageSurface* DrawingDestination() {
+    ImageSurface* image = DestinationImage.Get();
+    if (image != nullptr && image->isText != 0) {
+        RaiseError(IllegalFunctionCall);
+        return nullptr;
+    }
+    return image;
 }
 
 } // namespace runtime

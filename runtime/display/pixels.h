@@ -10,6 +10,10 @@
 namespace runtime {
 
 // Writes pixel (x, y). No clipping: the caller keeps the pixel inside the image.
+// The destination image of a drawing statement: nullptr when there is none, and nullptr with
+// error 5 raised when it is a text image, which has no pixels to draw on.
+ImageSurface* DrawingDestination();
+
 void PlotPixel(ImageSurface& image, std::int32_t x, std::int32_t y, std::uint32_t colour);
 
 // Writes pixel (x, y) when it lies in the graphics view; otherwise does nothing.
