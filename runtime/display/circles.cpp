@@ -11,7 +11,6 @@
 #include "runtime/display/image_surface.h"
 #include "runtime/display/lines.h"
 #include "runtime/display/pixels.h"
-#include "runtime/display/selections.h"
 
 namespace runtime {
 

@@ -9,7 +9,6 @@
 #include "runtime/core/errors.h"
 #include "runtime/display/coordinates.h"
 #include "runtime/display/pixels.h"
-#include "runtime/display/selections.h"
 
 namespace runtime {
 
