@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/window_server.h"
 
 namespace platform {
 
@@ -82,6 +83,7 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
 } // namespace
 
 bool Init(std::string& error) {
+    LeaveWhenWindowServerIsLost();
     // The frame is drawn by the runtime itself: present it straight through the window system
     // rather than through a GL texture, which costs a software renderer's threads when idle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
