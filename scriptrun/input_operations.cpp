@@ -85,19 +85,19 @@ struct TypeName {
 };
 
 constexpr TypeName TypeNames[] = {
-    {"string",   runtime::TargetIsString                                  },
-    {"line",     runtime::TargetIsString | runtime::TargetWholeLine       },
-    {"int8",     8                                                        },
-    {"int16",    16                                                       },
-    {"int32",    32                                                       },
-    {"int64",    64                                                       },
-    {"uint8",    runtime::TargetIsUnsigned | 8                            },
-    {"uint16",   runtime::TargetIsUnsigned | 16                           },
-    {"uint32",   runtime::TargetIsUnsigned | 32                           },
-    {"uint64",   runtime::TargetIsUnsigned | 64                           },
-    {"single",   runtime::TargetIsFloating | 32                           },
-    {"double",   runtime::TargetIsFloating | 64                           },
-    {"extended", runtime::TargetIsFloating | runtime::ExtendedBits        },
+    {"string",   runtime::TargetIsString                           },
+    {"line",     runtime::TargetIsString | runtime::TargetWholeLine},
+    {"int8",     8                                                 },
+    {"int16",    16                                                },
+    {"int32",    32                                                },
+    {"int64",    64                                                },
+    {"uint8",    runtime::TargetIsUnsigned | 8                     },
+    {"uint16",   runtime::TargetIsUnsigned | 16                    },
+    {"uint32",   runtime::TargetIsUnsigned | 32                    },
+    {"uint64",   runtime::TargetIsUnsigned | 64                    },
+    {"single",   runtime::TargetIsFloating | 32                    },
+    {"double",   runtime::TargetIsFloating | 64                    },
+    {"extended", runtime::TargetIsFloating | runtime::ExtendedBits },
 };
 
 constexpr std::string_view FixedPrefix = "fixed:";
@@ -170,8 +170,7 @@ void PrintVariable(const Call& call, const InputVariable& variable) {
     } else if (bits == 64) {
         call.PrintRaw(Bytes(runtime::DoubleText(Read<double>(variable))));
     } else {
-        call.PrintRaw(
-            Bytes(runtime::DoubleText(static_cast<double>(Read<long double>(variable)))));
+        call.PrintRaw(Bytes(runtime::DoubleText(static_cast<double>(Read<long double>(variable)))));
     }
 }
 
@@ -185,10 +184,10 @@ void InputLine(Call& call) {
     if (known) {
         for (std::size_t i = 0; i < variables.size(); ++i) {
             InputVariable& variable = *variables[i];
-            runtime::InputTargets[i + 1] = {
-                variable.string != nullptr ? static_cast<void*>(variable.string)
-                                           : static_cast<void*>(variable.number.data()),
-                variable.type};
+            runtime::InputTargets[i + 1] = {variable.string != nullptr
+                                                ? static_cast<void*>(variable.string)
+                                                : static_cast<void*>(variable.number.data()),
+                                            variable.type};
         }
         runtime::InputLine(static_cast<std::int32_t>(variables.size()),
                            static_cast<std::int32_t>(call.Integer(0)));

@@ -87,8 +87,7 @@ bool ReadForm(std::string_view field, bool exponentD, DecimalNumber& number) {
                                           : firstSignificant;
     }
     if (at < field.size() && IsExponentLetter(field[at], exponentD)) {
-        const bool fractionSignificant =
-            number.leadingFractionZeros < number.fractionDigits.size();
+        const bool fractionSignificant = number.leadingFractionZeros < number.fractionDigits.size();
         if (at == 0 || (number.hasPoint && !fractionSignificant)) {
             return false;
         }
@@ -129,10 +128,10 @@ bool WithinLimits(const DecimalNumber& number, const FloatingLimits& limits) {
     if (significant.empty()) {
         return true; // the number is 0
     }
-    const int position = (number.integerDigits.empty()
-                              ? -static_cast<int>(number.leadingFractionZeros)
-                              : static_cast<int>(number.integerDigits.size())) +
-                         number.exponent;
+    const int position =
+        (number.integerDigits.empty() ? -static_cast<int>(number.leadingFractionZeros)
+                                      : static_cast<int>(number.integerDigits.size())) +
+        number.exponent;
     if (position > limits.highestPosition || position < limits.lowestPosition) {
         return false;
     }
@@ -143,10 +142,9 @@ bool WithinLimits(const DecimalNumber& number, const FloatingLimits& limits) {
     if (position == limits.lowestPosition && CompareLeading(significant, limits.lowestDigits) < 0) {
         return false;
     }
-    const std::size_t digitCount =
-        number.integerDigits.empty()
-            ? number.fractionDigits.size() - number.leadingFractionZeros
-            : number.integerDigits.size() + number.fractionDigits.size();
+    const std::size_t digitCount = number.integerDigits.empty()
+                                       ? number.fractionDigits.size() - number.leadingFractionZeros
+                                       : number.integerDigits.size() + number.fractionDigits.size();
     return !hasFraction || digitCount <= limits.significantDigits;
 }
 

@@ -20,8 +20,7 @@ bool AcceptStringField(std::string_view field, StringValue* variable) {
     if (variable->isFixedLength != 0 && field.size() > variable->length) {
         return false;
     }
-    AssignString(variable,
-                 StringFromBytes(field.data(), static_cast<std::uint32_t>(field.size())));
+    AssignString(variable, StringFromBytes(field.data(), static_cast<std::uint32_t>(field.size())));
     return true;
 }
 

@@ -69,8 +69,8 @@ bool AcceptDecimal(std::string_view field, std::uint32_t bits, bool isUnsigned, 
 
 } // namespace
 
-bool AcceptIntegerField(std::string_view field, std::uint32_t bits, bool isUnsigned,
-                        void* address, bool write) {
+bool AcceptIntegerField(std::string_view field, std::uint32_t bits, bool isUnsigned, void* address,
+                        bool write) {
     std::uint64_t value = 0;
     const int kind = ParseRadixLiteral(field, value);
     if (kind != NotRadixLiteral) {

@@ -8,8 +8,8 @@
 namespace runtime::detail {
 
 // An integer of 8, 16, 32 or 64 bits. With `write` false the field is tested only.
-bool AcceptIntegerField(std::string_view field, std::uint32_t bits, bool isUnsigned,
-                        void* address, bool write);
+bool AcceptIntegerField(std::string_view field, std::uint32_t bits, bool isUnsigned, void* address,
+                        bool write);
 
 // A float (32), double (64) or extended (256, a long double).
 bool AcceptFloatingField(std::string_view field, std::uint32_t bits, void* address);
