@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "runtime/display/images.h"
@@ -338,6 +342,92 @@ TEST_F(LineInput, BackspaceAfterAWrapAtTheBottomGivesTheScreenBeforeTheLastChara
     EXPECT_EQ(edited, clean);
     EXPECT_EQ(Cursor(), cleanCursor);
     EXPECT_EQ(RowText(bottom), "Z");
+}
+
+TEST_F(LineInput, AStopRequestEndsTheWaitAtOnce) {
+    // Given an input waiting for keys
+    Variable answer(StringType);
+    InputTargets[1] = answer.Target();
+    Destination().cursorVisible = 0;
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        StopRequest = 1;
+    });
+
+    // When the window closes, the input returns without finishing
+    InputLine(1, 1);
+    closer.join();
+
+    EXPECT_EQ(Cursor(), std::make_pair(1, 1));
+    EXPECT_EQ(Destination().cursorVisible, 1);
+}
+
+TEST_F(LineInput, WithManualDisplayOneLastRefreshShowsTheLine) {
+    // Given manual display and a refresh on another thread that takes a pending last pass
+    AutoDisplay = 0;
+    std::atomic<bool> sawAutomatic{false};
+    std::thread refresh([&] {
+        AppendKey({'a', 30});
+        AppendKey({13, 28});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::int32_t lastPass = -1;
+            if (AutoDisplay.compare_exchange_strong(lastPass, 0)) {
+                return;
+            }
+            sawAutomatic = sawAutomatic || lastPass == 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        StopRequest = 1;
+    });
+    Variable answer(StringType);
+    InputTargets[1] = answer.Target();
+
+    // When a line is typed
+    InputLine(1, 1);
+    refresh.join();
+
+    // Then the refresh ran by itself during the input and manual display is back
+    EXPECT_TRUE(sawAutomatic);
+    EXPECT_EQ(StopRequest, 0);
+    EXPECT_EQ(AutoDisplay, 0);
+    EXPECT_EQ(answer.Text(), "a");
+}
+
+TEST_F(LineInput, WholeLineInputPutsTheTypeWordBack) {
+    Variable line(WholeLineType);
+    InputTargets[1] = line.Target();
+
+    RunInput("a,b\r", 1);
+
+    EXPECT_EQ(line.Text(), "a,b");
+    EXPECT_EQ(InputTargets[1].type, WholeLineType);
+}
+
+TEST_F(LineInput, OnAPixelPageTheTextIsDrawnAndNoCursorIsLeft) {
+    // Given the same line typed on a mode 13 image, once with a slip taken back
+    auto run = [](const char* typed) {
+        const std::int32_t image = CreateImage(64, 16, 13, true);
+        SetDestinationImage(image);
+        Variable answer(StringType);
+        InputTargets[1] = answer.Target();
+        RunInput(typed, 1, 0);
+        const ImageSurface& page = Destination();
+        return std::vector<std::uint8_t>(page.pixels, page.pixels + 64 * 16);
+    };
+
+    const std::vector<std::uint8_t> clean = run("ok\r");
+    const std::vector<std::uint8_t> edited = run("oz\bk\r");
+
+    EXPECT_EQ(edited, clean);
+    EXPECT_NE(std::count(clean.begin(), clean.end(), 0), 64 * 16) << "the text is drawn";
+}
+
+TEST_F(LineInput, ACountOutsideTheTableRaisesIllegalFunctionCall) {
+    for (const std::int32_t count : {0, -1, InputTargetCapacity}) {
+        InputLine(count, 1);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << count;
+    }
 }
 
 } // namespace
