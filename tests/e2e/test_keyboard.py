@@ -106,6 +106,21 @@ class LineInputTest(ProgramTestCase):
         program.focus()
         return program
 
+    def steady_screen_without_cursor(self, program, condition, timeout=10.0):
+        """Polls until two screenshots agree and condition(text rows) holds, with the last cell
+        of the first row (where the blinking cursor sits after a full row) blanked."""
+        deadline = time.monotonic() + timeout
+        previous = None
+        while time.monotonic() < deadline:
+            pixels = program.screenshot()
+            pixels[0:16, 632:640] = 0
+            if (previous is not None and np.array_equal(previous, pixels)
+                    and condition(read_text_cells(pixels, 80, 25))):
+                return pixels
+            previous = pixels
+            time.sleep(0.1)
+        raise AssertionError("screen never reached the expected state")
+
     def screen_text(self, program, condition):
         pixels = program.wait_for_screen(lambda p: condition(read_text_cells(p, 80, 25)))
         return read_text_cells(pixels, 80, 25)
@@ -132,18 +147,15 @@ class LineInputTest(ProgramTestCase):
 
     def test_backspace_after_a_wrapped_line_gives_the_screen_before_the_last_character(self):
         program = self.ready('Print "Name? " 1\nInputLine 1 "string"\n')
-        # 74 characters fill the first row after the prompt; the 75th wraps.
-        self.server.run("xdotool", "type", "--delay", "15", "w" * 74)
-        before = program.wait_for_screen(
-            lambda p: read_text_cells(p, 80, 25)[0].rstrip() == "Name? " + "w" * 74)
+        # 74 characters fill the first row after the prompt; the 75th wraps. The input takes one
+        # key a poll of 10 ms, so a slower typist keeps the buffer from overflowing.
+        self.server.run("xdotool", "type", "--delay", "40", "w" * 74)
+        before = self.steady_screen_without_cursor(
+            program, lambda t: t[0] == "Name? " + "w" * 73 + " ")
         program.keys("x")
         program.wait_for_screen(lambda p: read_text_cells(p, 80, 25)[1].startswith("x"))
         program.keys("BackSpace")
-        after = program.wait_for_screen(
-            lambda p: read_text_cells(p, 80, 25)[1].strip() == "")
-        # Both times the cursor is in the last cell of the first row, where it blinks.
-        for pixels in (before, after):
-            pixels[0:16, 632:640] = 0
+        after = self.steady_screen_without_cursor(program, lambda t: t[1].strip() == "")
         self.assertTrue(np.array_equal(after, before))
         program.keys("Z", "Return")
         program.wait_for_output('2: "' + "w" * 74 + 'Z"')
