@@ -53,7 +53,7 @@ void Call::PrintRaw(std::string_view value) const {
 
 const Operation* FindOperation(std::string_view name) {
     for (const auto table : {CoreOperations(), DisplayOperations(), DrawingOperations(),
-                             TextOperations(), ValueOperations()}) {
+                             InputOperations(), TextOperations(), ValueOperations()}) {
         for (const Operation& operation : table) {
             if (operation.name == name) {
                 return &operation;
