@@ -52,15 +52,14 @@ class KeyboardTest(ProgramTestCase):
             self.assertEqual(values(program.output())[-1], (line, code), keys)
         self.end(program)
 
-    @unittest.skip("open: no key arrives for Alt with keypad 6 and 5 under xdotool")
     def test_alt_held_with_keypad_6_and_5_gives_a(self):
         program = self.ready("WaitKey\n")
         # Alt held while 6 and 5 are typed on the keypad gives character 65 when Alt goes up.
-        # Num Lock goes on first, so that xdotool need not press it between the digits.
-        program.keys("Num_Lock")
-        self.server.run("xdotool", "keydown", "Alt_L", "sleep", "0.1", "keydown", "KP_6", "keyup",
-                        "KP_6", "keydown", "KP_5", "keyup", "KP_5", "sleep", "0.1", "keyup",
-                        "Alt_L")
+        # The keypad keys go by key code (85 is keypad 6, 84 keypad 5 in the server's keymap):
+        # named by key symbol, xdotool would press Num Lock around each of them, and a Num Lock
+        # press ends the Alt-code entry as on a real keyboard.
+        self.server.run("xdotool", "keydown", "Alt_L", "sleep", "0.1", "key", "85", "sleep",
+                        "0.1", "key", "84", "sleep", "0.1", "keyup", "Alt_L")
         line = 1
         program.wait_for_output(f"{line}: ")
         self.assertEqual(values(program.output())[-1], (line, '"A"'))
