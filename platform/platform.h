@@ -27,6 +27,9 @@ std::uint32_t TicksMs();
 // Sleeps the calling thread; 0 gives up the rest of the time slice. Any thread.
 void SleepMs(std::uint32_t milliseconds);
 
+// Names the calling thread for the system's tools (at most 15 characters). Any thread.
+void NameCurrentThread(const char* name);
+
 // The keyboard's lock toggles and held modifiers as the system sees them now.
 struct LockState {
     bool scrollLock = false;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <pthread.h>
+
 namespace platform {
 
 namespace null {
@@ -44,6 +46,10 @@ void SleepMs(std::uint32_t milliseconds) {
     } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+}
+
+void NameCurrentThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
 
 LockState ReadLockState() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include <pthread.h>
+
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_server.h"
@@ -142,6 +144,10 @@ void SleepMs(std::uint32_t milliseconds) {
     } else {
         SDL_Delay(milliseconds);
     }
+}
+
+void NameCurrentThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
 }
 
 LockState ReadLockState() {

@@ -30,6 +30,7 @@ std::vector<TimerSlot> TimerSlots(1);
 std::atomic<std::int32_t> TimerPause{0};
 
 void RunProgramThread(MainRoutine routine) {
+    platform::NameCurrentThread("program");
     try {
         routine();
         // A main routine that returns has ended the program.
@@ -40,6 +41,7 @@ void RunProgramThread(MainRoutine routine) {
 }
 
 void RunTimerThread() {
+    platform::NameCurrentThread("timer");
     std::uint32_t round = 0;
     while (StopRequest == 0) {
         std::int32_t asked = 1;
