@@ -33,6 +33,10 @@ void RecordMouseMotion(const platform::Event& event) {
 }
 
 void RecordMouseButton(const platform::Event& event, bool down) {
+    // The button state has one bit for each of buttons 1 to 32.
+    if (event.button < 1 || event.button > 32) {
+        return;
+    }
     std::uint32_t buttons = MouseRing.records[MouseRing.writeIndex].buttons;
     const std::uint32_t bit = 1u << (event.button - 1);
     buttons = down ? (buttons | bit) : (buttons & ~bit);
