@@ -38,6 +38,7 @@ void ReportError();
 inline constexpr std::int32_t ReturnWithoutGosub = 3;
 inline constexpr std::int32_t IllegalFunctionCall = 5;
 inline constexpr std::int32_t Overflow = 6;
+inline constexpr std::int32_t OutOfMemoryError = 7;
 inline constexpr std::int32_t InvalidHandle = 258;
 
 } // namespace runtime

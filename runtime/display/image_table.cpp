@@ -41,10 +41,6 @@ constexpr std::int32_t ReservedRecords = 2;
 // growing the table moves nothing either.
 constexpr std::int32_t MaximumChunks = 4096;
 
-// A new text cell: a space, light grey on black.
-constexpr std::uint8_t BlankCharacter = 0x20;
-constexpr std::uint8_t BlankAttribute = 0x07;
-
 struct ImageTableState {
     std::unique_ptr<ImageSurface[]> chunks[MaximumChunks];
     std::int32_t chunkCount = 0;
@@ -82,13 +78,6 @@ bool GrowFreeList() {
     return true;
 }
 
-void FillBlankCells(std::uint8_t* cells, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        cells[2 * i] = BlankCharacter;
-        cells[2 * i + 1] = BlankAttribute;
-    }
-}
-
 std::size_t BufferBytes(const ImageSurface& record) {
     return std::size_t{record.width} * record.height * record.bytesPerPixel;
 }
@@ -98,7 +87,7 @@ void ClearBuffer(ImageSurface& record) {
         return;
     }
     if (record.isText != 0) {
-        FillBlankCells(record.pixels, std::size_t{record.width} * record.height);
+        FillTextCells(record.pixels, std::size_t{record.width} * record.height);
     } else {
         std::memset(record.pixels, 0, BufferBytes(record));
     }
@@ -361,6 +350,13 @@ void ResetImageTable() {
     Table.freeCapacity = 0;
     GrowFreeList();
     PageTable.assign(1, 0);
+}
+
+void FillTextCells(std::uint8_t* cells, std::size_t count, std::uint8_t attribute) {
+    for (std::size_t i = 0; i < count; ++i) {
+        cells[2 * i] = BlankCharacter;
+        cells[2 * i + 1] = attribute;
+    }
 }
 
 } // namespace runtime

@@ -8,6 +8,7 @@
 // the refresh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,13 @@ std::int32_t NewImage(int width, int height, int mode);
 // Puts an image's colours, font, cursor, text view, palette and the size-dependent graphics
 // fields back to its kind's defaults and clears its buffer; keeps its buffer, size and mode.
 void ResetImageRecord(std::int32_t index);
+
+// A blank text cell: a space, light grey on black, as new text pages are filled.
+inline constexpr std::uint8_t BlankCharacter = 0x20;
+inline constexpr std::uint8_t BlankAttribute = 0x07;
+
+// Fills `count` text cells from `cells` with spaces in the given attribute.
+void FillTextCells(std::uint8_t* cells, std::size_t count, std::uint8_t attribute = BlankAttribute);
 
 // Sets the font and homes the cursor and text view.
 void ApplyFont(std::int32_t font, ImageSurface& record);

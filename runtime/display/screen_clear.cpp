@@ -5,6 +5,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/display/font_table.h"
 #include "runtime/display/glyph_drawing.h"
+#include "runtime/display/image_table.h"
 #include "runtime/display/key_line.h"
 #include "runtime/display/pixels.h"
 #include "runtime/display/selections.h"
@@ -17,18 +18,13 @@ constexpr std::int32_t WholeImage = 0;
 constexpr std::int32_t GraphicsView = 1;
 constexpr std::int32_t TextView = 2;
 constexpr std::int32_t NoMethod = -1;
-constexpr std::uint8_t BlankCharacter = 0x20;
-
 void FillCells(ImageSurface& image, std::int32_t firstRow, std::int32_t lastRow,
                std::uint8_t attribute) {
     firstRow = std::max(firstRow, 1);
     lastRow = std::min<std::int32_t>(lastRow, image.height);
-    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
-        std::uint8_t* cell = image.pixels + static_cast<std::size_t>(row - 1) * image.width * 2;
-        for (std::int32_t column = 0; column < image.width; ++column) {
-            cell[2 * column] = BlankCharacter;
-            cell[2 * column + 1] = attribute;
-        }
+    if (firstRow <= lastRow) {
+        FillTextCells(image.pixels + static_cast<std::size_t>(firstRow - 1) * image.width * 2,
+                      static_cast<std::size_t>(lastRow - firstRow + 1) * image.width, attribute);
     }
 }
 

@@ -186,11 +186,7 @@ bool MakeTextScreen(const TextGrid& old) {
         record.flags |= IsScreenPage;
         PageTable[page] = index;
     }
-    std::uint8_t* window = ConventionalMemory + TextPagesOffset;
-    for (std::size_t i = 0; i < TextWindowSize; i += 2) {
-        window[i] = 0x20;
-        window[i + 1] = 0x07;
-    }
+    FillTextCells(ConventionalMemory + TextPagesOffset, TextWindowSize / 2);
     SelectAll(PageTable[0]);
     return true;
 }

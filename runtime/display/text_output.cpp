@@ -31,7 +31,6 @@ constexpr std::uint32_t CursorDown = 31;
 constexpr std::uint32_t Space = 32;
 constexpr int TabStopColumns = 8;
 constexpr int ProportionalTabPixels = 64;
-constexpr std::uint8_t BlankCharacter = 0x20;
 
 bool IsProportional(const ImageSurface& image) {
     return image.isText == 0 && FontWidths[image.font] == 0;
@@ -182,11 +181,8 @@ bool ActOnControl(std::uint32_t code, bool lastCharacter, std::int32_t newline, 
 
 void FillTextRow(ImageSurface& image, std::int32_t row) {
     const std::uint8_t attribute = CellAttribute(image.foreground, image.background);
-    std::uint8_t* cell = image.pixels + static_cast<std::size_t>(row - 1) * image.width * 2;
-    for (std::int32_t column = 0; column < image.width; ++column) {
-        cell[2 * column] = BlankCharacter;
-        cell[2 * column + 1] = attribute;
-    }
+    FillTextCells(image.pixels + static_cast<std::size_t>(row - 1) * image.width * 2, image.width,
+                  attribute);
 }
 
 void ScrollTextView(ImageSurface& image) {

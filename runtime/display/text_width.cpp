@@ -19,7 +19,6 @@ namespace {
 constexpr std::int32_t StartingPrinterWidth = 80;
 constexpr std::int32_t WidestPrinterLine = 255;
 constexpr std::int32_t LargestSide = 65535;
-constexpr std::int32_t OutOfMemory = 7;
 constexpr int NoFont = -1;
 
 struct TextSize {
@@ -88,7 +87,7 @@ void ResizeProgramImage(std::int32_t index, const TextSize& size) {
     if (ownsPixels) {
         buffer = new (std::nothrow) std::uint8_t[bytes]();
         if (buffer == nullptr) {
-            RaiseError(OutOfMemory);
+            RaiseError(OutOfMemoryError);
             return;
         }
     }
