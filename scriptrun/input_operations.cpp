@@ -18,7 +18,7 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
 #include "runtime/input/input_targets.h"
 #include "runtime/input/key_reads.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/core/runtime_main.h"
+#include "runtime/program/runtime_main.h"
 #include "scriptrun/operations.h"
 #include "scriptrun/runner.h"
 

@@ -1,9 +1,9 @@
 #include "scriptrun/runner.h"
 
 #include "platform/platform.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
-#include "runtime/core/statement.h"
+#include "runtime/program/routine.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
-#include "runtime/display/refresh_handshake.h"
 
 namespace runtime {
 
@@ -15,6 +14,8 @@ std::atomic<std::int32_t> PendingError{0};
 std::atomic<std::uint32_t> ErrorLine{0};
 
 namespace {
+
+ContinueHook AfterContinue = nullptr;
 
 struct ErrorEntry {
     std::int32_t number;
@@ -158,11 +159,14 @@ void ReportError() {
         ProgramEnded = 1;
         StopProgramThread();
     }
-    if (FullScreenMode != 0) {
-        // The window belongs to the main thread: the refresh brings it back at its next pass.
-        FullScreenRequest = 0;
+    if (AfterContinue != nullptr) {
+        AfterContinue();
     }
     PendingError = 0;
+}
+
+void SetContinueHook(ContinueHook hook) {
+    AfterContinue = hook;
 }
 
 } // namespace runtime

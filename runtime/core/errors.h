@@ -35,6 +35,11 @@ bool IsCriticalError(std::int32_t number);
 // statement, No ends the program. Program thread only.
 void ReportError();
 
+// Called on the program thread when the player answered Yes, before the program goes on; the
+// display sets it to bring back a window that the dialog pushed out of full screen.
+using ContinueHook = void (*)();
+void SetContinueHook(ContinueHook hook);
+
 inline constexpr std::int32_t ReturnWithoutGosub = 3;
 inline constexpr std::int32_t IllegalFunctionCall = 5;
 inline constexpr std::int32_t Overflow = 6;

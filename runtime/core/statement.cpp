@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/program_stop.h"
 
 namespace runtime {
 

@@ -1,13 +1,10 @@
-// The statement protocol of program code: every statement runs its operations, gives back the
-// temporaries it made and, when something needs looking at (an error, an elapsed timer, a
-// stop), calls the statement check with its line index.
+// The statement check: where the program thread looks at what needs looking at after a
+// statement (an error, an elapsed timer, a stop) when EventPending is set.
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
 #include "runtime/core/run_state.h"
-#include "runtime/values/string_store.h"
 
 namespace runtime {
 
@@ -23,22 +20,5 @@ inline void CheckAfterStatement(std::uint32_t lineIndex) {
         StatementCheck(lineIndex);
     }
 }
-
-// One running routine of the program. It notes the temporaries mark on entry; each of its
-// statements runs its body, gives back the temporaries the statement made and then, when
-// something needs looking at, calls the check with the statement's line index.
-class Routine {
-public:
-    Routine() : temporaryMark_(TemporaryMark()) {}
-
-    template <typename Body> void Statement(std::uint32_t lineIndex, Body&& body) {
-        std::forward<Body>(body)();
-        ReleaseTemporaries(temporaryMark_);
-        CheckAfterStatement(lineIndex);
-    }
-
-private:
-    std::uint32_t temporaryMark_;
-};
 
 } // namespace runtime

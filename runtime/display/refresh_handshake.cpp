@@ -1,7 +1,7 @@
 #include "runtime/display/refresh_handshake.h"
 
 #include "platform/platform.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
 
 namespace runtime {
@@ -40,6 +40,12 @@ void GrantPendingPause() {
     std::int32_t expected = PauseAsked;
     if (DisplayPause.compare_exchange_strong(expected, PauseGranted)) {
         platform::SleepMs(0);
+    }
+}
+
+void RestoreWindowAfterDialog() {
+    if (FullScreenMode != 0) {
+        FullScreenRequest = 0;
     }
 }
 

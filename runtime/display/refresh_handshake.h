@@ -45,6 +45,10 @@ void ResumeRefresh(bool paused);
 // Refresh side: turns a request into a grant (called at the start and end of every pass).
 void GrantPendingPause();
 
+// After an error dialog was answered with Yes: a full-screen window is brought back as a window
+// at the next refresh pass (the window belongs to the main thread). Program thread.
+void RestoreWindowAfterDialog();
+
 // Puts the words above back to their start-up values.
 void ResetRefreshHandshake();
 

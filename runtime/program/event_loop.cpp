@@ -1,8 +1,6 @@
-#include "runtime/core/event_loop.h"
+#include "runtime/program/event_loop.h"
 
 #include "platform/platform.h"
-#include "runtime/core/clock.h"
-#include "runtime/core/program_thread.h"
 #include "runtime/core/run_state.h"
 #include "runtime/display/pointer.h"
 #include "runtime/display/refresh.h"
@@ -10,6 +8,8 @@
 #include "runtime/input/key_repeat.h"
 #include "runtime/input/key_translation.h"
 #include "runtime/input/lock_sync.h"
+#include "runtime/program/program_thread.h"
+#include "runtime/values/clock.h"
 
 namespace runtime {
 

@@ -1,33 +1,22 @@
-#include "runtime/core/program_thread.h"
+#include "runtime/program/program_thread.h"
 
-#include <atomic>
-#include <cmath>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "platform/platform.h"
+#include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
+#include "runtime/core/timer_slots.h"
 
 namespace runtime {
 
 namespace {
-
-// Thrown by StopProgramThread and caught only at the program thread's entry: unwinding is how
-// the thread ends itself, so that no statement after the stop runs.
-struct ProgramThreadStop {};
 
 struct WorkerThreads {
     std::thread program;
     std::thread timer;
 };
 WorkerThreads Workers;
-
-std::vector<TimerSlot> TimerSlots(1);
-
-// The timer facility's pause handshake: 1 asked, 2 granted. Writer of 1: the timer facility;
-// writer of 2: the timer thread.
-std::atomic<std::int32_t> TimerPause{0};
 
 void RunProgramThread(MainRoutine routine) {
     platform::NameCurrentThread("program");
@@ -82,43 +71,6 @@ void JoinWorkerThreads() {
     if (Workers.timer.joinable()) {
         Workers.timer.join();
     }
-}
-
-void StopProgramThread() {
-    ThreadsDone.fetch_or(ProgramThreadDone);
-    while (StopRequest == 0) {
-        platform::SleepMs(16);
-    }
-    throw ProgramThreadStop{};
-}
-
-void CheckTimerSlots(double nowSeconds) {
-    for (TimerSlot& slot : TimerSlots) {
-        if (slot.inUse == 0 || slot.handler == 0 || slot.enabled != 1 || slot.pending != 0) {
-            continue;
-        }
-        if (nowSeconds - slot.lastTimeSeconds > slot.intervalSeconds) {
-            slot.lastTimeSeconds += slot.intervalSeconds;
-            if (std::fabs(nowSeconds - slot.lastTimeSeconds) >= slot.intervalSeconds) {
-                slot.lastTimeSeconds = nowSeconds;
-            }
-            slot.pending = 1;
-            EventPending = 1;
-        }
-        if (TimerPause == 1) {
-            return;
-        }
-    }
-}
-
-TimerSlot& TimerSlotAt(std::size_t index) {
-    return TimerSlots.at(index);
-}
-
-void ResetTimerSlots() {
-    TimerSlots.assign(1, TimerSlot{});
-    TimerSlots[0].inUse = 1;
-    TimerPause = 0;
 }
 
 } // namespace runtime

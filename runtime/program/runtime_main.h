@@ -2,7 +2,7 @@
 // screen, starts the program and timer threads, and turns the main thread into the event loop.
 #pragma once
 
-#include "runtime/core/program_thread.h"
+#include "runtime/program/program_thread.h"
 
 namespace runtime {
 

@@ -1,25 +1,28 @@
-#include "runtime/core/runtime_main.h"
+#include "runtime/program/runtime_main.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/platform.h"
-#include "runtime/core/clock.h"
 #include "runtime/core/command_line.h"
-#include "runtime/core/event_loop.h"
-#include "runtime/core/program_thread.h"
+#include "runtime/core/errors.h"
+#include "runtime/core/timer_slots.h"
 #include "runtime/core/window_icon.h"
 #include "runtime/display/font_table.h"
 #include "runtime/display/glyphs.h"
 #include "runtime/display/image_table.h"
 #include "runtime/display/pointer.h"
+#include "runtime/display/refresh_handshake.h"
 #include "runtime/display/screen_mode.h"
 #include "runtime/display/truetype_glyph.h"
 #include "runtime/display/window_geometry.h"
 #include "runtime/input/key_buffer.h"
 #include "runtime/input/key_repeat.h"
 #include "runtime/input/lock_sync.h"
+#include "runtime/program/event_loop.h"
+#include "runtime/program/program_thread.h"
+#include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
 
@@ -75,6 +78,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     platform::SetPointerImage(pointer.data, pointer.mask, PointerSize, PointerSize, pointer.hotX,
                               pointer.hotY);
 
+    SetContinueHook(RestoreWindowAfterDialog);
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;

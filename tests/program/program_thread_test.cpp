@@ -1,4 +1,4 @@
-#include "runtime/core/program_thread.h"
+#include "runtime/program/program_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include "platform/null/null_platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
-#include "runtime/core/statement.h"
+#include "runtime/core/timer_slots.h"
+#include "runtime/program/routine.h"
 #include "runtime/values/string_store.h"
 
 namespace runtime {
@@ -96,28 +97,6 @@ TEST_F(ProgramThreadTest, AnsweringYesGoesOnWithTheNextStatement) {
     ShutDown();
 
     EXPECT_EQ(StatementsAfterError, 1);
-}
-
-TEST(TimerSlots, ElapsedSlotBecomesPendingOnceAndMissedPeriodsAreNotMadeUp) {
-    ResetRunState();
-    ResetTimerSlots();
-    TimerSlot& slot = TimerSlotAt(0);
-    slot.handler = 1;
-    slot.enabled = 1;
-    slot.intervalSeconds = 1.0;
-    slot.lastTimeSeconds = 10.0;
-
-    CheckTimerSlots(10.5);
-    EXPECT_EQ(slot.pending, 0);
-
-    CheckTimerSlots(15.2);
-    EXPECT_EQ(slot.pending, 1);
-    EXPECT_DOUBLE_EQ(slot.lastTimeSeconds, 15.2);
-    EXPECT_EQ(EventPending, 1u);
-
-    slot.pending = 0;
-    CheckTimerSlots(16.5);
-    EXPECT_DOUBLE_EQ(slot.lastTimeSeconds, 16.2);
 }
 
 } // namespace

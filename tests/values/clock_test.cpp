@@ -1,4 +1,4 @@
-#include "runtime/core/clock.h"
+#include "runtime/values/clock.h"
 
 #include <gtest/gtest.h>
 
