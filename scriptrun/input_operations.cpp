@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -135,19 +136,27 @@ template <typename Number> Number Read(const InputVariable& variable) {
     return value;
 }
 
+// Reads a target of `Signed`'s width as signed or unsigned. Both reads widen to 64 bits before
+// they meet: a conditional of a signed and an unsigned 32-bit read would be unsigned.
+template <typename Signed>
+std::int64_t ReadInteger(const InputVariable& variable, bool isUnsigned) {
+    if (isUnsigned) {
+        return static_cast<std::int64_t>(Read<std::make_unsigned_t<Signed>>(variable));
+    }
+    return static_cast<std::int64_t>(Read<Signed>(variable));
+}
+
 void PrintIntegerVariable(const Call& call, const InputVariable& variable, std::uint32_t bits) {
     const bool isUnsigned = (variable.type & runtime::TargetIsUnsigned) != 0;
     switch (bits) {
     case 8:
-        call.PrintInteger(isUnsigned ? Read<std::uint8_t>(variable) : Read<std::int8_t>(variable));
+        call.PrintInteger(ReadInteger<std::int8_t>(variable, isUnsigned));
         return;
     case 16:
-        call.PrintInteger(isUnsigned ? Read<std::uint16_t>(variable)
-                                     : Read<std::int16_t>(variable));
+        call.PrintInteger(ReadInteger<std::int16_t>(variable, isUnsigned));
         return;
     case 32:
-        call.PrintInteger(isUnsigned ? Read<std::uint32_t>(variable)
-                                     : Read<std::int32_t>(variable));
+        call.PrintInteger(ReadInteger<std::int32_t>(variable, isUnsigned));
         return;
     default:
         if (isUnsigned) {

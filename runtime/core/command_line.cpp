@@ -1,9 +1,10 @@
 #include "runtime/core/command_line.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
+
+#include "platform/files.h"
 
 namespace runtime {
 
@@ -16,6 +17,8 @@ constexpr std::string_view HandOverPrefix = "chain";
 constexpr std::string_view HandOverSuffix = ".tmp";
 constexpr std::size_t HandOverNameLength = 12;
 constexpr std::size_t HandOverLength = HandOverMarker.size() + HandOverNameLength;
+// The first line holds a folder name: no longer than the system's longest path.
+constexpr std::size_t HandOverLineLimit = 4096;
 
 // The hand-over file is named by the command line, which anyone can write: only a plain name in
 // the working directory is opened and deleted, never a path.
@@ -24,20 +27,14 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 // The first line of the hand-over file is the predecessor's working directory; the rest (its
-// screen state) is not used.
+// screen state) is not used. Only a regular file is read and deleted; anything else in its place
+// counts as no hand-over file.
 void RestoreFromHandOverFile(const std::string& name) {
-    std::string directory;
-    {
-        std::ifstream file(name);
-        if (!file) {
-            return;
-        }
-        std::getline(file, directory);
-    }
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
-    if (!directory.empty()) {
-        std::filesystem::current_path(directory, ignored);
+    const std::optional<std::string> directory =
+        platform::TakeFirstLineOfRegularFile(name, HandOverLineLimit);
+    if (directory && !directory->empty()) {
+        std::error_code ignored;
+        std::filesystem::current_path(*directory, ignored);
     }
 }
 

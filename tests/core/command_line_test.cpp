@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace runtime {
 namespace {
 
@@ -78,6 +80,37 @@ TEST_F(ChainHandOverTest, LeavesOtherCommandLinesAndFilesAlone) {
     }
     EXPECT_TRUE(std::filesystem::exists(folder_ / "chain003.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "chain/a.tmp"));
+    EXPECT_EQ(std::filesystem::current_path(), folder_);
+}
+
+TEST_F(ChainHandOverTest, OnlyARegularFileIsReadAndDeleted) {
+    // Each takes the place of the hand-over file; none may block, be read without end or be
+    // removed, and the marker is consumed as for an absent file.
+    ::mkfifo("chain004.tmp", 0600);
+    std::filesystem::create_symlink("/dev/zero", "chain005.tmp");
+    std::filesystem::create_directory("chain006.tmp");
+    WriteHandOverFile("target.txt");
+    std::filesystem::create_symlink("target.txt", "chain007.tmp");
+    for (const char* name : {"chain004.tmp", "chain005.tmp", "chain006.tmp", "chain007.tmp"}) {
+        CommandLine = std::string("x (unique-tag:=/@*$+-)") + name;
+
+        ChainHandOver();
+
+        EXPECT_EQ(CommandLine, "x") << name;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(name))) << name;
+        EXPECT_EQ(std::filesystem::current_path(), folder_) << name;
+    }
+}
+
+TEST_F(ChainHandOverTest, ReadsAtMostTheFirstFourKilobytes) {
+    // A first line longer than any folder name is cut, not read to its end.
+    std::ofstream("chain008.tmp") << std::string(1 << 20, 'a');
+    CommandLine = "(unique-tag:=/@*$+-)chain008.tmp";
+
+    ChainHandOver();
+
+    EXPECT_EQ(CommandLine, "");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "chain008.tmp"));
     EXPECT_EQ(std::filesystem::current_path(), folder_);
 }
 

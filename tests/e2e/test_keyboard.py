@@ -133,6 +133,18 @@ class LineInputTest(ProgramTestCase):
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
+    def test_integer_targets_keep_their_signed_limits(self):
+        cases = [("int8", "-128"), ("int16", "-32768"), ("int32", "-5"),
+                 ("int32", "-2147483648"), ("int32", "2147483647"),
+                 ("int64", "-9223372036854775808"), ("uint32", "4294967295")]
+        program = self.ready("".join(f'InputLine 1 "{target}"\n' for target, _ in cases))
+        for line, (target, typed) in enumerate(cases, start=1):
+            program.keys(*["minus" if key == "-" else key for key in typed], "Return")
+            program.wait_for_output(f"{line}: ")
+            self.assertEqual(values(program.output())[-1], (line, typed), target)
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
     def test_a_comma_is_refused_in_a_one_target_input(self):
         program = self.ready('InputLine 1 "string"\n')
         program.keys("a", "comma", "b")

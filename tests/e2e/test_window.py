@@ -50,6 +50,25 @@ class WindowTest(ProgramTestCase):
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
+    def test_a_hand_over_name_that_is_no_regular_file_neither_blocks_nor_floods_start_up(self):
+        from harness import BUILD
+        import os
+        # The program folder is where the hand-over file is looked for.
+        cases = [("chainfif.tmp", lambda path: os.mkfifo(path)),
+                 ("chainzer.tmp", lambda path: os.symlink("/dev/zero", path))]
+        for name, make in cases:
+            with self.subTest(name):
+                path = os.path.join(BUILD, name)
+                make(path)
+                self.addCleanup(os.remove, path)
+                program = self.start("pustulon", "(unique-tag:=/@*$+-)" + name)
+                program.find_window()
+                started = time.monotonic()
+                program.close()
+                self.assertEqual(program.wait(timeout=5), 0)
+                self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
+                self.assertTrue(os.path.lexists(path))
+
     @staticmethod
     def _build_dir():
         from harness import BUILD
