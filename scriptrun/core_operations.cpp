@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
+#include "runtime/program/program_end.h"
 #include "runtime/values/conventional_memory.h"
 #include "scriptrun/operations.h"
 
@@ -52,6 +53,10 @@ void PrintLine(Call& call) {
     call.PrintText(call.Text(0));
 }
 
+void EndProgram(Call&) {
+    runtime::EndProgram();
+}
+
 constexpr Operation Operations[] = {
     {"RaiseError",       1, 8, RaiseErrors     },
     {"Echo",             1, 1, PrintLine       },
@@ -59,6 +64,7 @@ constexpr Operation Operations[] = {
     {"PokeMemory",       2, 2, PokeMemory      },
     {"Pause",            1, 1, Pause           },
     {"WorkingDirectory", 0, 0, WorkingDirectory},
+    {"EndProgram",       0, 0, EndProgram      },
 };
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "runtime/display/text_colours.h"
 #include "runtime/display/text_cursor.h"
 #include "runtime/display/text_output.h"
+#include "runtime/display/text_view.h"
 #include "runtime/display/text_width.h"
 #include "scriptrun/operations.h"
 
@@ -170,6 +171,10 @@ void ReadCell(Call& call) {
                   std::to_string(image->pixels[cell + 1]));
 }
 
+void SetTextView(Call& call) {
+    runtime::SetTextView(Int32(call, 0), Int32(call, 1), call.Given(0) || call.Given(1));
+}
+
 constexpr Operation Operations[] = {
     {"PrintText",         1, 2, PrintText        },
     {"NewLineIfNoRoom",   1, 1, NewLineIfNoRoom  },
@@ -184,6 +189,7 @@ constexpr Operation Operations[] = {
     {"LoadFont",          2, 3, LoadFont         },
     {"GetCursor",         0, 0, GetCursor        },
     {"ReadCell",          2, 2, ReadCell         },
+    {"SetTextView",       0, 2, SetTextView      },
 };
 
 } // namespace

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/input/random_seed.h"
 #include "runtime/values/number_text.h"
+#include "runtime/values/random.h"
 #include "runtime/values/string_operations.h"
 #include "runtime/values/string_store.h"
+#include "runtime/values/timer.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {
@@ -124,6 +127,22 @@ void RoundToInt64(Call& call) {
     call.PrintInteger(runtime::RoundToInt64(call.Real(0)));
 }
 
+void SeedRandom(Call& call) {
+    runtime::SeedRandom(call.Real(0), Int32(call, 1));
+}
+
+void NextRandom(Call& call) {
+    call.PrintReal(runtime::NextRandom(static_cast<float>(call.Real(0)), call.Given(0)));
+}
+
+void TimerSeconds(Call& call) {
+    call.PrintReal(runtime::TimerSeconds(call.Real(0), call.Given(0)));
+}
+
+void WaitSeconds(Call& call) {
+    runtime::WaitSeconds(call.Real(0));
+}
+
 constexpr Operation Operations[] = {
     {"AssignString",    1, 1, AssignString   },
     {"JoinStrings",     2, 2, JoinStrings    },
@@ -142,6 +161,10 @@ constexpr Operation Operations[] = {
     {"DoubleText",      1, 1, DoubleText     },
     {"RoundToInt32",    1, 1, RoundToInt32   },
     {"RoundToInt64",    1, 1, RoundToInt64   },
+    {"SeedRandom",      2, 2, SeedRandom     },
+    {"NextRandom",      0, 1, NextRandom     },
+    {"TimerSeconds",    0, 1, TimerSeconds   },
+    {"WaitSeconds",     1, 1, WaitSeconds    },
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures how much of one core the game uses while it waits with its start-up screen shown:
 # starts it in a private X server, lets it settle, and reads its CPU time (all threads, and each
-# thread) over the given number of seconds (default 20).
+# thread) over the given number of seconds (default 20). Arguments after the seconds go to the
+# program (for example the scripted runner and its script).
 set -euo pipefail
 program=${1:-build/pustulon}
 seconds=${2:-20}
@@ -12,7 +13,7 @@ read -r display <&$read_fd
 server=$(pgrep -n Xvfb)
 trap 'kill "$game" "$server" 2>/dev/null || true' EXIT
 
-DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$program" 2>/dev/null &
+DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$program" "${@:3}" 2>/dev/null &
 game=$!
 sleep 3
 

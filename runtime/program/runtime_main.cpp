@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
 #include "runtime/core/errors.h"
+#include "runtime/core/temp_stack.h"
 #include "runtime/core/timer_slots.h"
 #include "runtime/core/window_icon.h"
 #include "runtime/display/font_table.h"
@@ -52,6 +53,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     EnterProgramFolder();
     ResetFontTable();
     ResetImageTable();
+    CreateTempStack();
     ClearConventionalMemory();
     ResetStringStores();
     CommandLine = JoinArguments(argumentCount, arguments);

@@ -1,0 +1,54 @@
+#include "runtime/program/program_end.h"
+
+#include "platform/platform.h"
+#include "runtime/core/program_stop.h"
+#include "runtime/core/run_state.h"
+#include "runtime/display/image_table.h"
+#include "runtime/display/images.h"
+#include "runtime/display/refresh_handshake.h"
+#include "runtime/display/selections.h"
+#include "runtime/display/text_output.h"
+#include "runtime/display/text_view.h"
+#include "runtime/input/key_reads.h"
+#include "runtime/values/string_store.h"
+
+namespace runtime {
+
+namespace {
+
+// The prompt's waits poll the key buffer; a millisecond between polls notices a key at once
+// without keeping a core busy.
+constexpr std::uint32_t KeyPollMs = 1;
+
+// Reads a key and gives back the read's temporaries; true when there was one.
+bool TakeKey() {
+    const std::uint32_t mark = TemporaryMark();
+    const bool found = ReadKeyNoWait()->length != 0;
+    ReleaseTemporaries(mark);
+    return found;
+}
+
+} // namespace
+
+void EndProgram() {
+    CloseIntercept = 0;
+    SetDestinationImage(GetDisplayImage());
+    const std::int32_t rows = TextGridRows(*DestinationImage.Get());
+    SetTextView(rows, rows, true);
+    PrintText(PermanentEmptyString(), 1);
+    PrintText(StringFromText("Press any key to continue"), 0);
+    while (TakeKey()) {
+        platform::SleepMs(KeyPollMs);
+    }
+    AutoDisplay = 1;
+    do {
+        platform::SleepMs(KeyPollMs);
+        if (StopRequest != 0) {
+            StopProgramThread();
+        }
+    } while (!TakeKey());
+    ProgramEnded = 1;
+    StopProgramThread();
+}
+
+} // namespace runtime
