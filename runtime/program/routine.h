@@ -39,7 +39,21 @@ public:
         CheckAfterStatement(lineIndex);
     }
 
-    // The check that begins a labelled line.
+    // A statement that begins a labelled line: the check runs before it too.
+    template <typename Body> void LabelledStatement(std::uint32_t lineIndex, Body&& body) {
+        Label(lineIndex);
+        Statement(lineIndex, std::forward<Body>(body));
+    }
+
+    // A statement that tests a condition (an if, a loop's test): its result, taken before the
+    // statement's temporaries are given back.
+    template <typename Condition> bool Test(std::uint32_t lineIndex, Condition&& condition) {
+        bool result = false;
+        Statement(lineIndex, [&] { result = std::forward<Condition>(condition)(); });
+        return result;
+    }
+
+    // The check that begins a labelled line, or a named line with no statement of its own.
     void Label(std::uint32_t lineIndex) {
         CheckAfterStatement(lineIndex);
     }
