@@ -1,6 +1,8 @@
 #include "platform/null/null_platform.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <pthread.h>
@@ -50,6 +52,11 @@ void SleepMs(std::uint32_t milliseconds) {
 
 void NameCurrentThread(const char* name) {
     pthread_setname_np(pthread_self(), name);
+}
+
+void EndProcessNow(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 LockState ReadLockState() {
