@@ -66,6 +66,15 @@ struct DisplayMode {
 // reports none.
 std::vector<DisplayMode> ListFullScreenModes();
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The largest window, in pixels, the window system can show: a page that needs a larger one
+// cannot be shown. Any thread.
+WindowSize LargestWindowSize();
+
 // The window's caption and its icon (32-bit 0xAARRGGBB pixels, row after row).
 void SetWindowCaption(const char* caption);
 void SetWindowIcon(const std::uint32_t* pixels, int width, int height);

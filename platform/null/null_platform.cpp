@@ -73,6 +73,10 @@ std::vector<DisplayMode> ListFullScreenModes() {
     return null::Get().displayModes;
 }
 
+WindowSize LargestWindowSize() {
+    return null::Get().largestWindow;
+}
+
 void SetWindowCaption(const char* caption) {
     null::Get().caption = caption;
 }

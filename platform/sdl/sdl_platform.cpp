@@ -255,6 +255,13 @@ std::vector<DisplayMode> ListFullScreenModes() {
     return modes;
 }
 
+WindowSize LargestWindowSize() {
+    // SDL makes no window larger than this on any system (its documented limit; it has no call
+    // that reports it).
+    constexpr int LargestSdlWindowSide = 16384;
+    return {LargestSdlWindowSide, LargestSdlWindowSide};
+}
+
 void SetWindowCaption(const char* caption) {
     SDL_SetWindowTitle(Sdl.window, caption);
 }

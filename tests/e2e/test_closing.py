@@ -2,10 +2,35 @@
 could run for minutes end at once or are refused, and a program thread that reaches no check in
 time (a long statement, an error dialog) is not waited for."""
 
+import os
 import time
 import unittest
 
 from harness import TIME_FACTOR, ProgramTestCase
+
+
+def running_children(pid):
+    """The processes started by `pid` that still run (not ended, not waiting to be reaped)."""
+    children = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as status:
+                fields = status.read().rpartition(")")[2].split()
+        except OSError:
+            continue
+        if int(fields[1]) == pid and fields[0] != "Z":
+            children.append(int(entry))
+    return children
+
+
+def still_running(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as status:
+            return status.read().rpartition(")")[2].split()[0] != "Z"
+    except OSError:
+        return False
 
 
 class ClosingTest(ProgramTestCase):
@@ -21,6 +46,22 @@ class ClosingTest(ProgramTestCase):
         time.sleep(0.2)
         self.close_and_expect_exit_0_within_a_second(program)
         self.assertNotIn("after", program.output())
+
+    def test_text_screen_too_large_for_any_window_is_refused_and_a_close_ends_its_dialog(self):
+        program = self.run_script('SetTextWidth 0 100000 100000\nEcho "after"\n')
+        box = program.find_window("Unhandled Error #5", timeout=5)
+        self.assertEqual(program.window_size(), (640, 400), "the screen stays as it was")
+        dialogs = running_children(program.process.pid)
+        self.assertTrue(dialogs, "the dialog runs in a child process")
+
+        self.close_and_expect_exit_0_within_a_second(program)
+
+        self.assertNotIn("after", program.output())
+        deadline = time.monotonic() + 1.0 * TIME_FACTOR
+        while any(map(still_running, dialogs)) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertFalse(any(map(still_running, dialogs)), "no dialog is left behind")
+        self.assertNotIn(box, self.server.top_level_windows("Unhandled Error #5"))
 
 
 if __name__ == "__main__":
