@@ -6,6 +6,8 @@ import os
 import time
 import unittest
 
+import numpy as np
+
 from harness import TIME_FACTOR, ProgramTestCase
 
 
@@ -46,6 +48,22 @@ class ClosingTest(ProgramTestCase):
         time.sleep(0.2)
         self.close_and_expect_exit_0_within_a_second(program)
         self.assertNotIn("after", program.output())
+
+    def test_huge_circles_end_at_once_and_draw_only_where_they_cross_the_screen(self):
+        program = self.run_script(
+            "SetScreenMode 12\n"
+            "DrawCircle 320 240 1e9 15\n"
+            "DrawCircle 320 240 1e30 15\n"
+            "DrawCircle 320 240 inf 15\n"
+            "DrawCircle 320 240 nan 15\n"
+            "DrawCircle 320 900000240 900000000 15\n"  # its top runs along row 240
+            'Echo "drawn"\n')
+        program.wait_for_output('7: "drawn"', timeout=2)
+        pixels = program.wait_for_screen(lambda p: p.shape[:2] == (480, 640) and p[240].any())
+        lit_rows = np.nonzero(pixels.any(axis=(1, 2)))[0]
+        self.assertEqual(list(lit_rows), [240])
+        self.assertTrue(np.all(pixels[240] == 255), "the whole row in white")
+        self.close_and_expect_exit_0_within_a_second(program)
 
     def test_text_screen_too_large_for_any_window_is_refused_and_a_close_ends_its_dialog(self):
         program = self.run_script('SetTextWidth 0 100000 100000\nEcho "after"\n')
