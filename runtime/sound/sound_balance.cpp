@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "runtime/core/errors.h"
-#include "runtime/sound/audio_start.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
 #include "runtime/sound/sound_state.h"
@@ -17,19 +16,6 @@ constexpr double DegreesPerRadian = 57.295779513;
 // The mixer's 256 distance steps span 1000 units.
 constexpr double UnitsPerDistanceStep = 1000.0 / 256.0;
 constexpr double FarthestDistance = 1000.0;
-
-// The sound of a handle when it may change its volume, after the guard of every operation.
-FoundSound WithVolumeCapability(std::int32_t handle) {
-    StartAudio();
-    if (ErrorPending() || handle == NoSound) {
-        return {};
-    }
-    const FoundSound sound = FindSound(handle);
-    if (!sound.found || !RequireCapability(sound, VolumeCapability)) {
-        return {};
-    }
-    return sound;
-}
 
 int ScaledLevel(float volume, float factor) {
     return static_cast<int>(static_cast<float>(VolumeLevel(volume)) * factor);
@@ -65,7 +51,7 @@ float DistanceFactor(double x, double y, double z) {
 }
 
 void SetSoundBalance(std::int32_t handle, double x, double y, double z) {
-    const FoundSound sound = WithVolumeCapability(handle);
+    const FoundSound sound = FindSound(handle, VolumeCapability);
     if (!sound.found) {
         return;
     }
@@ -86,7 +72,7 @@ void SetSoundBalance(std::int32_t handle, double x, double y, double z) {
 }
 
 void SetSoundVolume(std::int32_t handle, double volume) {
-    const FoundSound sound = WithVolumeCapability(handle);
+    const FoundSound sound = FindSound(handle, VolumeCapability);
     if (!sound.found) {
         return;
     }

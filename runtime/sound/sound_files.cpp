@@ -125,12 +125,8 @@ std::int32_t MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t
 }
 
 std::int32_t CopySound(std::int32_t handle) {
-    StartAudio();
-    if (ErrorPending() || handle == NoSound) {
-        return NoSound;
-    }
-    const FoundSound sound = FindSound(handle);
-    if (!sound.found || !RequireCapability(sound, SyncCapability)) {
+    const FoundSound sound = FindSound(handle, SyncCapability);
+    if (!sound.found) {
         return NoSound;
     }
     SoundSlot* copy = TakeFreeSlot();
@@ -143,10 +139,6 @@ std::int32_t CopySound(std::int32_t handle) {
 }
 
 void CloseSound(std::int32_t handle) {
-    StartAudio();
-    if (ErrorPending() || handle == NoSound) {
-        return;
-    }
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;

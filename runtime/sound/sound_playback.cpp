@@ -4,7 +4,6 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
-#include "runtime/sound/audio_start.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
 #include "runtime/sound/sound_balance.h"
@@ -16,15 +15,6 @@ namespace {
 
 // The music player needs a moment between a start, a rewind and a seek.
 constexpr std::uint32_t SeekSettleMs = 100;
-
-// The sound of a handle for an operation, after the guard every operation starts with.
-FoundSound Guarded(std::int32_t handle) {
-    StartAudio();
-    if (ErrorPending() || handle == NoSound) {
-        return {};
-    }
-    return FindSound(handle);
-}
 
 std::uint32_t ElapsedMs(std::uint32_t since) {
     return platform::TicksMs() - since;
@@ -87,7 +77,7 @@ void StartStream(bool repeat) {
 }
 
 void Start(std::int32_t handle, bool repeat) {
-    const FoundSound sound = Guarded(handle);
+    const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
     }
@@ -132,7 +122,7 @@ void LoopSound(std::int32_t handle) {
 }
 
 void StopSound(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
+    const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
     }
@@ -147,8 +137,8 @@ void StopSound(std::int32_t handle) {
 }
 
 void PauseSound(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
-    if (!sound.found || !RequireCapability(sound, PauseCapability)) {
+    const FoundSound sound = FindSound(handle, PauseCapability);
+    if (!sound.found) {
         return;
     }
     if (sound.slot == nullptr) {
@@ -170,7 +160,7 @@ void PauseSound(std::int32_t handle) {
 }
 
 std::int32_t SoundPlaying(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
+    const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return 0;
     }
@@ -183,8 +173,8 @@ std::int32_t SoundPlaying(std::int32_t handle) {
 }
 
 std::int32_t SoundPaused(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
-    if (!sound.found || !RequireCapability(sound, PauseCapability)) {
+    const FoundSound sound = FindSound(handle, PauseCapability);
+    if (!sound.found) {
         return 0;
     }
     const bool paused = sound.slot != nullptr ? sound.slot->paused != 0 : StreamSound.paused != 0;
@@ -192,7 +182,7 @@ std::int32_t SoundPaused(std::int32_t handle) {
 }
 
 double SoundPosition(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
+    const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return 0.0;
     }
@@ -208,15 +198,9 @@ double SoundPosition(std::int32_t handle) {
 }
 
 void SetSoundPosition(std::int32_t handle, double seconds) {
-    const FoundSound sound = Guarded(handle);
+    // Slot sounds never have the capability.
+    const FoundSound sound = FindSound(handle, SetPositionCapability);
     if (!sound.found) {
-        return;
-    }
-    if (sound.slot != nullptr) {
-        RaiseError(IllegalFunctionCall);
-        return;
-    }
-    if (!RequireCapability(sound, SetPositionCapability)) {
         return;
     }
     if (seconds < 0.0 || StreamSound.looping != 0) {
@@ -240,15 +224,15 @@ void SetSoundPosition(std::int32_t handle, double seconds) {
 }
 
 double SoundLength(std::int32_t handle) {
-    const FoundSound sound = Guarded(handle);
-    if (!sound.found || !RequireCapability(sound, LengthCapability)) {
+    const FoundSound sound = FindSound(handle, LengthCapability);
+    if (!sound.found) {
         return 0.0;
     }
     return sound.slot != nullptr ? sound.slot->length.load() : StreamSound.length.load();
 }
 
 void SetSoundLimit(std::int32_t handle, double seconds) {
-    const FoundSound sound = Guarded(handle);
+    const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "runtime/sound/sound_state.h"
 
 #include "runtime/core/errors.h"
+#include "runtime/sound/audio_start.h"
 
 namespace runtime {
 
@@ -42,40 +43,43 @@ std::int32_t TakeNextSoundHandle() {
     return handle;
 }
 
+FoundSound FindOpenSound(std::int32_t handle) {
+    if (handle == StreamSoundHandle) {
+        if (StreamSound.open != 0 && StreamSound.closed == 0) {
+            return {nullptr, 0, true};
+        }
+        return {};
+    }
+    for (int channel = 0; channel < SoundSlotCount; ++channel) {
+        SoundSlot& slot = SoundSlots[channel];
+        if (slot.handle == handle) {
+            return slot.closed == 0 ? FoundSound{&slot, channel, true} : FoundSound{};
+        }
+    }
+    return {};
+}
+
+std::uint8_t CapabilitiesOf(const FoundSound& sound) {
+    return sound.slot != nullptr ? sound.slot->capabilities : StreamSound.capabilities;
+}
+
 } // namespace
 
 double SecondsOfBytes(std::uint32_t byteCount) {
     return static_cast<double>(byteCount) / SampleRateHz / BytesPerFrame;
 }
 
-FoundSound FindSound(std::int32_t handle) {
-    if (handle == StreamSoundHandle) {
-        if (StreamSound.open != 0 && StreamSound.closed == 0) {
-            return {nullptr, 0, true};
-        }
-    } else {
-        for (int channel = 0; channel < SoundSlotCount; ++channel) {
-            SoundSlot& slot = SoundSlots[channel];
-            if (slot.handle == handle) {
-                if (slot.closed != 0) {
-                    break;
-                }
-                return {&slot, channel, true};
-            }
-        }
+FoundSound FindSound(std::int32_t handle, std::uint8_t capability) {
+    StartAudio();
+    if (ErrorPending() || handle == NoSound) {
+        return {};
     }
-    RaiseError(IllegalFunctionCall);
-    return {};
-}
-
-bool RequireCapability(const FoundSound& sound, std::uint8_t capability) {
-    const std::uint8_t capabilities =
-        sound.slot != nullptr ? sound.slot->capabilities.load() : StreamSound.capabilities.load();
-    if ((capabilities & capability) == 0) {
+    const FoundSound sound = FindOpenSound(handle);
+    if (!sound.found || (CapabilitiesOf(sound) & capability) != capability) {
         RaiseError(IllegalFunctionCall);
-        return false;
+        return {};
     }
-    return true;
+    return sound;
 }
 
 void UpdateSlotPlaying(SoundSlot& slot, int channel) {

@@ -73,12 +73,10 @@ struct FoundSound {
     bool found = false;
 };
 
-// Finds the open, not closed sound of a handle other than 0; otherwise raises 5 and gives a
-// result that is not found.
-FoundSound FindSound(std::int32_t handle);
-
-// Raises 5 and returns false unless the sound has the capability.
-bool RequireCapability(const FoundSound& sound, std::uint8_t capability);
+// The guard and search every operation on a handle starts with: starts audio; then, unless an
+// error is pending or the handle is 0, finds the handle's open, not closed sound. Raises 5 when
+// there is none or it lacks `capability` (0 asks for none); the result is then not found.
+FoundSound FindSound(std::int32_t handle, std::uint8_t capability = 0);
 
 // Clears the playing flag of a sound the mixer has finished with (a looping one never ends).
 void UpdateSlotPlaying(SoundSlot& slot, int channel);
