@@ -36,8 +36,8 @@ runtime::StringValue* TextValue(const Call& call, std::size_t i) {
     return runtime::StringFromBytes(text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
-std::int32_t Handle(const Call& call) {
-    return static_cast<std::int32_t>(call.Integer(0));
+runtime::SoundHandle Handle(const Call& call) {
+    return static_cast<runtime::SoundHandle>(call.Integer(0));
 }
 
 void StartAudio(Call&) {

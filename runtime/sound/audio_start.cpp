@@ -32,7 +32,7 @@ void StartAudio() {
     }
     [[maybe_unused]] static const int closeAtExit = std::atexit(CloseAudioAtExit);
     auto silence = std::make_unique<std::uint8_t[]>(StartSilenceBytes);
-    const std::int32_t handle = MakeRawSound(std::move(silence), StartSilenceBytes);
+    const SoundHandle handle = MakeRawSound(std::move(silence), StartSilenceBytes);
     if (handle != NoSound) {
         AppendToToneQueue(handle);
     }

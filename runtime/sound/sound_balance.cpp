@@ -50,7 +50,7 @@ float DistanceFactor(double x, double y, double z) {
     return static_cast<float>((FarthestDistance - distance) / FarthestDistance);
 }
 
-void SetSoundBalance(std::int32_t handle, double x, double y, double z) {
+void SetSoundBalance(SoundHandle handle, double x, double y, double z) {
     const FoundSound sound = FindSound(handle, VolumeCapability);
     if (!sound.found) {
         return;
@@ -71,7 +71,7 @@ void SetSoundBalance(std::int32_t handle, double x, double y, double z) {
     SetChannelPosition(sound.channel, BalanceAngle(x, z), BalanceDistance(x, y, z));
 }
 
-void SetSoundVolume(std::int32_t handle, double volume) {
+void SetSoundVolume(SoundHandle handle, double volume) {
     const FoundSound sound = FindSound(handle, VolumeCapability);
     if (!sound.found) {
         return;

@@ -2,15 +2,15 @@
 // angle and distance; the stream sound's distance lowers its volume. Both need "VOL".
 #pragma once
 
-#include <cstdint>
+#include "runtime/sound/sound_handle.h"
 
 namespace runtime {
 
 // Places the sound at (x, y, z): x to the right, y up, z ahead of the listener.
-void SetSoundBalance(std::int32_t handle, double x, double y, double z);
+void SetSoundBalance(SoundHandle handle, double x, double y, double z);
 
 // Volume from 0 to 1; raises 5 outside.
-void SetSoundVolume(std::int32_t handle, double volume);
+void SetSoundVolume(SoundHandle handle, double volume);
 
 // The mixer's level for a volume from 0 to 1: 0 to 128.
 int VolumeLevel(double volume);

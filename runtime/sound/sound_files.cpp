@@ -26,7 +26,7 @@ std::string PathOf(const StringValue* name) {
     return std::string(text.substr(0, text.find('\0')));
 }
 
-std::int32_t OpenSlotSound(const std::string& path, std::uint8_t requirements) {
+SoundHandle OpenSlotSound(const std::string& path, std::uint8_t requirements) {
     if ((requirements & SetPositionCapability) != 0) {
         return NoSound;
     }
@@ -47,7 +47,7 @@ void FreeStreamMusicIfAny() {
     }
 }
 
-std::int32_t OpenStreamSound(const std::string& path, std::uint8_t requirements) {
+SoundHandle OpenStreamSound(const std::string& path, std::uint8_t requirements) {
     if (StreamSound.open != 0) {
         if (StreamSound.closed == 0) {
             RaiseError(IllegalFunctionCall);
@@ -87,7 +87,7 @@ std::int32_t OpenStreamSound(const std::string& path, std::uint8_t requirements)
     return StreamSoundHandle;
 }
 
-std::int32_t OpenSoundFile(const std::string& path, std::uint8_t requirements) {
+SoundHandle OpenSoundFile(const std::string& path, std::uint8_t requirements) {
     if ((requirements & SyncCapability) != 0) {
         return OpenSlotSound(path, requirements);
     }
@@ -96,8 +96,8 @@ std::int32_t OpenSoundFile(const std::string& path, std::uint8_t requirements) {
 
 } // namespace
 
-std::int32_t OpenSound(const StringValue* name, const StringValue* requirements,
-                       bool requirementsPassed) {
+SoundHandle OpenSound(const StringValue* name, const StringValue* requirements,
+                      bool requirementsPassed) {
     StartAudio();
     if (ErrorPending()) {
         return NoSound;
@@ -111,7 +111,7 @@ std::int32_t OpenSound(const StringValue* name, const StringValue* requirements,
     return OpenSoundFile(PathOf(name), capabilities);
 }
 
-std::int32_t MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount) {
+SoundHandle MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount) {
     StartAudio();
     SoundSlot* slot = TakeFreeSlot();
     if (slot == nullptr) {
@@ -124,7 +124,7 @@ std::int32_t MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t
     return PublishSlotSound(*slot, data, SyncCapability);
 }
 
-std::int32_t CopySound(std::int32_t handle) {
+SoundHandle CopySound(SoundHandle handle) {
     const FoundSound sound = FindSound(handle, SyncCapability);
     if (!sound.found) {
         return NoSound;
@@ -138,7 +138,7 @@ std::int32_t CopySound(std::int32_t handle) {
     return PublishSlotSound(*copy, data, sound.slot->capabilities);
 }
 
-void CloseSound(std::int32_t handle) {
+void CloseSound(SoundHandle handle) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
@@ -161,7 +161,7 @@ void FreeClosedSounds() {
     }
     for (int channel = 0; channel < SoundSlotCount; ++channel) {
         SoundSlot& slot = SoundSlots[channel];
-        std::int32_t handle = slot.handle;
+        SoundHandle handle = slot.handle;
         if (handle == NoSound || slot.closed == 0) {
             continue;
         }
@@ -189,7 +189,7 @@ void CloseAllSounds() {
         CloseSound(StreamSoundHandle);
     }
     for (SoundSlot& slot : SoundSlots) {
-        const std::int32_t handle = slot.handle;
+        const SoundHandle handle = slot.handle;
         if (handle != NoSound && slot.closed == 0) {
             StopSound(handle);
             CloseSound(handle);
@@ -204,7 +204,7 @@ void PlayFileOnce(const StringValue* name, bool sync, double volume) {
     }
     const auto requirements = static_cast<std::uint8_t>((sync ? SyncCapability : 0) |
                                                         (volume != 1.0 ? VolumeCapability : 0));
-    const std::int32_t handle = OpenSoundFile(PathOf(name), requirements);
+    const SoundHandle handle = OpenSoundFile(PathOf(name), requirements);
     if (volume != 1.0) {
         SetSoundVolume(handle, volume);
     }
@@ -212,8 +212,8 @@ void PlayFileOnce(const StringValue* name, bool sync, double volume) {
     CloseSound(handle);
 }
 
-void PlayCopyOnce(std::int32_t handle, double volume, bool volumeGiven) {
-    const std::int32_t copy = CopySound(handle);
+void PlayCopyOnce(SoundHandle handle, double volume, bool volumeGiven) {
+    const SoundHandle copy = CopySound(handle);
     if (volumeGiven) {
         SetSoundVolume(copy, volume);
     }

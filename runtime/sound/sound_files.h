@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "runtime/sound/sound_handle.h"
 #include "runtime/values/string_value.h"
 
 namespace runtime {
@@ -17,20 +18,20 @@ namespace runtime {
 // when the file cannot be loaded, no slot is free, "SYNC" comes with "SETPOS" or "SETPOS" with
 // a file that is not MP3. Raises 5 for a bad requirement text and for a second stream sound
 // while the first is open and not closed.
-std::int32_t OpenSound(const StringValue* name, const StringValue* requirements,
-                       bool requirementsPassed);
+SoundHandle OpenSound(const StringValue* name, const StringValue* requirements,
+                      bool requirementsPassed);
 
 // A slot sound over frames in the device format, which it takes over as they stand; 0 when no
 // slot is free (the frames are then freed). `byteCount` may be less than the buffer holds.
-std::int32_t MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount);
+SoundHandle MakeRawSound(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount);
 
 // A new slot sound sharing a slot sound's data and capabilities; 0 when no slot is free.
 // Raises 5 for the stream sound.
-std::int32_t CopySound(std::int32_t handle);
+SoundHandle CopySound(SoundHandle handle);
 
 // The handle may no longer be used; the sound is freed once it has stopped (by this call, or
 // by a later close of any sound). Raises 5 for a handle already closed.
-void CloseSound(std::int32_t handle);
+void CloseSound(SoundHandle handle);
 
 // Frees the closed sounds that no longer play.
 void FreeClosedSounds();
@@ -43,6 +44,6 @@ void CloseAllSounds();
 void PlayFileOnce(const StringValue* name, bool sync, double volume);
 
 // Plays a copy of a slot sound (at `volume` when `volumeGiven`) and closes the copy.
-void PlayCopyOnce(std::int32_t handle, double volume, bool volumeGiven);
+void PlayCopyOnce(SoundHandle handle, double volume, bool volumeGiven);
 
 } // namespace runtime

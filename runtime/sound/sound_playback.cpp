@@ -20,7 +20,7 @@ std::uint32_t ElapsedMs(std::uint32_t since) {
     return platform::TicksMs() - since;
 }
 
-void StartSlot(const FoundSound& sound, std::int32_t handle, bool repeat) {
+void StartSlot(const FoundSound& sound, SoundHandle handle, bool repeat) {
     SoundSlot& slot = *sound.slot;
     if (slot.paused != 0) {
         ResumeChannel(sound.channel);
@@ -76,7 +76,7 @@ void StartStream(bool repeat) {
     StreamSound.playing = 1;
 }
 
-void Start(std::int32_t handle, bool repeat) {
+void Start(SoundHandle handle, bool repeat) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
@@ -112,16 +112,16 @@ double StreamPosition() {
 
 } // namespace
 
-void PlaySound(std::int32_t handle) {
+void PlaySound(SoundHandle handle) {
     Start(handle, false);
 }
 
-void LoopSound(std::int32_t handle) {
+void LoopSound(SoundHandle handle) {
     StopSound(handle);
     Start(handle, true);
 }
 
-void StopSound(std::int32_t handle) {
+void StopSound(SoundHandle handle) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
@@ -136,7 +136,7 @@ void StopSound(std::int32_t handle) {
     sound.slot->looping = 0;
 }
 
-void PauseSound(std::int32_t handle) {
+void PauseSound(SoundHandle handle) {
     const FoundSound sound = FindSound(handle, PauseCapability);
     if (!sound.found) {
         return;
@@ -159,7 +159,7 @@ void PauseSound(std::int32_t handle) {
     }
 }
 
-std::int32_t SoundPlaying(std::int32_t handle) {
+std::int32_t SoundPlaying(SoundHandle handle) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return 0;
@@ -172,7 +172,7 @@ std::int32_t SoundPlaying(std::int32_t handle) {
     return sound.slot->playing != 0 && sound.slot->paused == 0 ? -1 : 0;
 }
 
-std::int32_t SoundPaused(std::int32_t handle) {
+std::int32_t SoundPaused(SoundHandle handle) {
     const FoundSound sound = FindSound(handle, PauseCapability);
     if (!sound.found) {
         return 0;
@@ -181,7 +181,7 @@ std::int32_t SoundPaused(std::int32_t handle) {
     return paused ? -1 : 0;
 }
 
-double SoundPosition(std::int32_t handle) {
+double SoundPosition(SoundHandle handle) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return 0.0;
@@ -197,7 +197,7 @@ double SoundPosition(std::int32_t handle) {
     return PlayedSeconds(slot.startTick, slot.paused != 0, slot.pauseTick);
 }
 
-void SetSoundPosition(std::int32_t handle, double seconds) {
+void SetSoundPosition(SoundHandle handle, double seconds) {
     // Slot sounds never have the capability.
     const FoundSound sound = FindSound(handle, SetPositionCapability);
     if (!sound.found) {
@@ -223,7 +223,7 @@ void SetSoundPosition(std::int32_t handle, double seconds) {
     }
 }
 
-double SoundLength(std::int32_t handle) {
+double SoundLength(SoundHandle handle) {
     const FoundSound sound = FindSound(handle, LengthCapability);
     if (!sound.found) {
         return 0.0;
@@ -231,7 +231,7 @@ double SoundLength(std::int32_t handle) {
     return sound.slot != nullptr ? sound.slot->length.load() : StreamSound.length.load();
 }
 
-void SetSoundLimit(std::int32_t handle, double seconds) {
+void SetSoundLimit(SoundHandle handle, double seconds) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;

@@ -7,7 +7,7 @@ namespace runtime {
 
 StreamSoundState StreamSound;
 std::array<SoundSlot, SoundSlotCount> SoundSlots;
-std::atomic<std::int32_t> NextSoundHandle{FirstSlotSoundHandle};
+std::atomic<SoundHandle> NextSoundHandle{FirstSlotSoundHandle};
 
 namespace {
 
@@ -31,11 +31,11 @@ void ClearSlot(SoundSlot& slot) {
 }
 
 // Handles count up through the negative numbers after the largest and skip 0 and 1.
-std::int32_t TakeNextSoundHandle() {
-    std::int32_t handle = NextSoundHandle.load();
-    std::int32_t next = 0;
+SoundHandle TakeNextSoundHandle() {
+    SoundHandle handle = NextSoundHandle.load();
+    SoundHandle next = 0;
     do {
-        next = static_cast<std::int32_t>(static_cast<std::uint32_t>(handle) + 1u);
+        next = static_cast<SoundHandle>(static_cast<std::uint32_t>(handle) + 1u);
         if (next == NoSound) {
             next = FirstSlotSoundHandle;
         }
@@ -43,7 +43,7 @@ std::int32_t TakeNextSoundHandle() {
     return handle;
 }
 
-FoundSound FindOpenSound(std::int32_t handle) {
+FoundSound FindOpenSound(SoundHandle handle) {
     if (handle == StreamSoundHandle) {
         if (StreamSound.open != 0 && StreamSound.closed == 0) {
             return {nullptr, 0, true};
@@ -69,7 +69,7 @@ double SecondsOfBytes(std::uint32_t byteCount) {
     return static_cast<double>(byteCount) / SampleRateHz / BytesPerFrame;
 }
 
-FoundSound FindSound(std::int32_t handle, std::uint8_t capability) {
+FoundSound FindSound(SoundHandle handle, std::uint8_t capability) {
     StartAudio();
     if (ErrorPending() || handle == NoSound) {
         return {};
@@ -106,11 +106,11 @@ SoundSlot* TakeFreeSlot() {
     return nullptr;
 }
 
-std::int32_t PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capabilities) {
+SoundHandle PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capabilities) {
     slot.data = data;
     slot.length = SecondsOfBytes(SoundDataBytes(data));
     slot.capabilities = capabilities;
-    const std::int32_t handle = TakeNextSoundHandle();
+    const SoundHandle handle = TakeNextSoundHandle();
     slot.handle = handle;
     return handle;
 }

@@ -9,13 +9,10 @@
 #include <cstdint>
 
 #include "runtime/sound/mixer.h"
+#include "runtime/sound/sound_handle.h"
 
 namespace runtime {
 
-// 0 names no sound, 1 the stream sound, any other number a slot sound.
-inline constexpr std::int32_t NoSound = 0;
-inline constexpr std::int32_t StreamSoundHandle = 1;
-inline constexpr std::int32_t FirstSlotSoundHandle = 2;
 inline constexpr int SoundSlotCount = 256;
 
 struct StreamSoundState {
@@ -39,7 +36,7 @@ struct StreamSoundState {
 
 // One slot sound; the slot's index is its mixer channel.
 struct SoundSlot {
-    std::atomic<std::int32_t> handle{0}; // 0 = free; written last when a sound is made
+    std::atomic<SoundHandle> handle{0}; // 0 = free; written last when a sound is made
     std::atomic<SoundData*> data{nullptr};
     std::atomic<std::uint8_t> closed{0};
     std::atomic<std::uint8_t> playing{0};
@@ -61,7 +58,7 @@ extern StreamSoundState StreamSound;
 extern std::array<SoundSlot, SoundSlotCount> SoundSlots;
 // The handle the next slot sound gets. Written by whichever thread makes slot sounds (the
 // program thread; the audio start's silence on the first sound operation's thread).
-extern std::atomic<std::int32_t> NextSoundHandle;
+extern std::atomic<SoundHandle> NextSoundHandle;
 
 // Seconds that `byteCount` bytes of device frames play.
 double SecondsOfBytes(std::uint32_t byteCount);
@@ -76,7 +73,7 @@ struct FoundSound {
 // The guard and search every operation on a handle starts with: starts audio; then, unless an
 // error is pending or the handle is 0, finds the handle's open, not closed sound. Raises 5 when
 // there is none or it lacks `capability` (0 asks for none); the result is then not found.
-FoundSound FindSound(std::int32_t handle, std::uint8_t capability = 0);
+FoundSound FindSound(SoundHandle handle, std::uint8_t capability = 0);
 
 // Clears the playing flag of a sound the mixer has finished with (a looping one never ends).
 void UpdateSlotPlaying(SoundSlot& slot, int channel);
@@ -85,7 +82,7 @@ void UpdateStreamPlaying();
 // The lowest free slot made ready for a new sound (mixer volume at the maximum, volumes 1.0), or
 // nullptr when all are in use. The sound is made when PublishSlotSound gives it a handle.
 SoundSlot* TakeFreeSlot();
-std::int32_t PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capabilities);
+SoundHandle PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capabilities);
 
 // Frees every sound and puts the records back to their start-up state. The audio start's reset
 // calls it; the mixer must still be open.

@@ -4,7 +4,7 @@ namespace runtime {
 
 ToneQueueState ToneQueue;
 
-void AppendToToneQueue(std::int32_t handle) {
+void AppendToToneQueue(SoundHandle handle) {
     const std::int32_t position = ToneQueue.writePosition;
     ToneQueue.handles[position] = handle;
     ToneQueue.writePosition = (position + 1) % ToneQueueLength;

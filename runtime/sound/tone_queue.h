@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "runtime/sound/sound_handle.h"
+
 namespace runtime {
 
 inline constexpr std::int32_t ToneQueueLength = 10000;
@@ -14,7 +16,7 @@ inline constexpr std::int32_t ToneQueueLength = 10000;
 // Empty while the read position equals the write position. Nothing checks for a full ring: a
 // producer overwrites.
 struct ToneQueueState {
-    std::array<std::atomic<std::int32_t>, ToneQueueLength> handles{};
+    std::array<std::atomic<SoundHandle>, ToneQueueLength> handles{};
     // Next free place. Writer: the thread that queues (the program thread).
     std::atomic<std::int32_t> writePosition{0};
     // Next sound to start. Writers: the event loop's player; the program thread empties.
@@ -25,7 +27,7 @@ extern ToneQueueState ToneQueue;
 
 // Stores the handle at the write position, then moves the write position on (wrapping to 0),
 // so that a reader never sees the position before the handle.
-void AppendToToneQueue(std::int32_t handle);
+void AppendToToneQueue(SoundHandle handle);
 
 // Drops every sound not yet started.
 void EmptyToneQueue();
