@@ -42,6 +42,7 @@ bool WavFileIsWhole(const char* path) {
 } // namespace
 
 bool OpenAudioDevice(int channelCount) {
+    // A WAV file cut short is refused whole rather than played in part.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     if (!OpenDeviceInFormat()) {
         // The silent driver is never picked by itself: ask for it over whatever was chosen.
