@@ -30,6 +30,11 @@ void SleepMs(std::uint32_t milliseconds);
 // Names the calling thread for the system's tools (at most 15 characters). Any thread.
 void NameCurrentThread(const char* name);
 
+// Ends the process at once with the exit code. Standard output and error are flushed first and
+// the child processes the window system started (a message box can run in one) are ended with
+// it; no exit handler runs, and every thread stops with the process. Any thread.
+[[noreturn]] void EndProcessNow(int exitCode);
+
 // The keyboard's lock toggles and held modifiers as the system sees them now.
 struct LockState {
     bool scrollLock = false;
@@ -60,6 +65,15 @@ struct DisplayMode {
 // The display's full-screen modes in the order the display reports them; empty when it
 // reports none.
 std::vector<DisplayMode> ListFullScreenModes();
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The largest window, in pixels, the window system can show: a page that needs a larger one
+// cannot be shown. Any thread.
+WindowSize LargestWindowSize();
 
 // The window's caption and its icon (32-bit 0xAARRGGBB pixels, row after row).
 void SetWindowCaption(const char* caption);

@@ -65,8 +65,7 @@ void SetPixel(Call& call) {
         return;
     }
     if (runtime::ImageSurface* image = PixelDestination()) {
-        runtime::PlotPixelClipped(*image, static_cast<std::int32_t>(call.Integer(0)),
-                                  static_cast<std::int32_t>(call.Integer(1)), Colour(call, 2));
+        runtime::PlotPixelClipped(*image, call.Integer(0), call.Integer(1), Colour(call, 2));
     }
 }
 

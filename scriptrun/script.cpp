@@ -2,8 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace scriptrun {
 
@@ -54,6 +56,19 @@ bool ParseQuoted(std::string_view text, std::size_t& position, std::string& byte
     return false;
 }
 
+// Truncated toward zero and held at the ends of the 64-bit range; 0 for not a number.
+std::int64_t TruncatedToInteger(double value) {
+    constexpr double Limit = 0x1p63;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= Limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return value <= -Limit ? std::numeric_limits<std::int64_t>::min()
+                           : static_cast<std::int64_t>(value);
+}
+
 bool ParseNumber(std::string_view word, Argument& argument) {
     argument.kind = Argument::Kind::Number;
     const bool negative = !word.empty() && word.front() == '-';
@@ -77,11 +92,12 @@ bool ParseNumber(std::string_view word, Argument& argument) {
     if (copy.empty() || end != copy.c_str() + copy.size()) {
         return false;
     }
-    argument.isInteger = copy.find_first_of(".eE") == std::string::npos;
+    argument.isInteger =
+        !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (argument.isInteger) {
         argument.integer = std::strtoll(copy.c_str(), nullptr, 10);
     } else {
-        argument.integer = static_cast<std::int64_t>(argument.real);
+        argument.integer = TruncatedToInteger(argument.real);
     }
     return true;
 }

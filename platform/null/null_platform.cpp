@@ -1,6 +1,8 @@
 #include "platform/null/null_platform.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include <pthread.h>
@@ -52,6 +54,11 @@ void NameCurrentThread(const char* name) {
     pthread_setname_np(pthread_self(), name);
 }
 
+void EndProcessNow(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 LockState ReadLockState() {
     return null::Get().lockState;
 }
@@ -64,6 +71,10 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
 
 std::vector<DisplayMode> ListFullScreenModes() {
     return null::Get().displayModes;
+}
+
+WindowSize LargestWindowSize() {
+    return null::Get().largestWindow;
 }
 
 void SetWindowCaption(const char* caption) {

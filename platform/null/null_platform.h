@@ -25,6 +25,7 @@ struct State {
     int videoModeSets = 0;
     int presentedFrames = 0;
     std::vector<DisplayMode> displayModes;
+    WindowSize largestWindow{16384, 16384};
     LockState lockState;
     MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
     std::vector<MessageBoxRecord> messageBoxes;

@@ -2,11 +2,17 @@
 // buffer, SDL's event queue turned into the runtime's events, and SDL's message boxes.
 #include <SDL.h>
 
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_keys.h"
@@ -82,6 +88,39 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
     }
 }
 
+// The parent of a process, from its status line "pid (name) state parent ..."; -1 when unknown.
+pid_t ParentOf(const std::filesystem::path& processFolder) {
+    std::ifstream status(processFolder / "stat");
+    std::string line;
+    std::getline(status, line);
+    // The name may hold spaces and parentheses: the fields go on after its last parenthesis.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 4 >= line.size()) {
+        return -1;
+    }
+    const char* parentStart = line.data() + nameEnd + 4;
+    pid_t parent = -1;
+    std::from_chars(parentStart, line.data() + line.size(), parent);
+    return parent;
+}
+
+// SDL shows each message box from a forked child process and waits for it: a process that
+// leaves without waiting ends that child itself, or the box would outlive the program.
+void EndChildProcesses() {
+    const pid_t self = getpid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        pid_t process = 0;
+        const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), process);
+        if (status == std::errc() && end == name.data() + name.size() &&
+            ParentOf(entry->path()) == self) {
+            kill(process, SIGKILL);
+        }
+    }
+}
+
 } // namespace
 
 bool Init(std::string& error) {
@@ -150,6 +189,12 @@ void NameCurrentThread(const char* name) {
     pthread_setname_np(pthread_self(), name);
 }
 
+void EndProcessNow(int exitCode) {
+    std::fflush(nullptr);
+    EndChildProcesses();
+    _exit(exitCode);
+}
+
 LockState ReadLockState() {
     const SDL_Keymod mods = SDL_GetModState();
     LockState state;
@@ -208,6 +253,13 @@ std::vector<DisplayMode> ListFullScreenModes() {
         }
     }
     return modes;
+}
+
+WindowSize LargestWindowSize() {
+    // SDL makes no window larger than this on any system (its documented limit; it has no call
+    // that reports it).
+    constexpr int LargestSdlWindowSide = 16384;
+    return {LargestSdlWindowSide, LargestSdlWindowSide};
 }
 
 void SetWindowCaption(const char* caption) {

@@ -72,11 +72,11 @@ void PlotPixel(ImageSurface& image, std::int32_t x, std::int32_t y, std::uint32_
     }
 }
 
-void PlotPixelClipped(ImageSurface& image, std::int32_t x, std::int32_t y, std::uint32_t colour) {
+void PlotPixelClipped(ImageSurface& image, std::int64_t x, std::int64_t y, std::uint32_t colour) {
     if (x < image.clipLeft || x > image.clipRight || y < image.clipTop || y > image.clipBottom) {
         return;
     }
-    PlotPixel(image, x, y, colour);
+    PlotPixel(image, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour);
 }
 
 void FillRect(ImageSurface& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,

@@ -9,15 +9,15 @@
 
 namespace runtime {
 
-// Writes pixel (x, y). No clipping: the caller keeps the pixel inside the image.
 // The destination image of a drawing statement: nullptr when there is none, and nullptr with
 // error 5 raised when it is a text image, which has no pixels to draw on.
 ImageSurface* DrawingDestination();
 
+// Writes pixel (x, y). No clipping: the caller keeps the pixel inside the image.
 void PlotPixel(ImageSurface& image, std::int32_t x, std::int32_t y, std::uint32_t colour);
 
-// Writes pixel (x, y) when it lies in the graphics view; otherwise does nothing.
-void PlotPixelClipped(ImageSurface& image, std::int32_t x, std::int32_t y, std::uint32_t colour);
+// Writes pixel (x, y) when it lies in the graphics view; otherwise (wherever it is) does nothing.
+void PlotPixelClipped(ImageSurface& image, std::int64_t x, std::int64_t y, std::uint32_t colour);
 
 // Fills pixels x1..x2, y1..y2 (inclusive, in order, inside the image) as PlotPixel would.
 void FillRect(ImageSurface& image, std::int32_t x1, std::int32_t y1, std::int32_t x2,

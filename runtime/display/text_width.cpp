@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/display/font_table.h"
 #include "runtime/display/image_table.h"
@@ -39,6 +40,13 @@ void ResizeTextScreen(const ImageSurface& image, const TextSize& size) {
     const std::int32_t rows = size.rowsGiven ? size.rows : image.height;
     const int font = TextFontFor(columns, rows);
     if (font == image.font && columns == image.width && rows == image.height) {
+        return;
+    }
+    // A screen no window can show is refused before its pages are made.
+    const platform::WindowSize largest = platform::LargestWindowSize();
+    if (std::int64_t{columns} * FontWidths[font] > largest.width ||
+        std::int64_t{rows} * FontHeights[font] > largest.height) {
+        RaiseError(IllegalFunctionCall);
         return;
     }
     RequestedColumns = columns;

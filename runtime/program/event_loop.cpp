@@ -96,10 +96,18 @@ bool DispatchWindowEvents() {
     return true;
 }
 
+// How long shutdown waits for the program thread to reach its next check, so that a closed
+// window ends the program within about a second whatever the program is doing.
+constexpr std::uint32_t ProgramStopLimitMs = 700;
+
 void ShutDown() {
     StopRequest = 1;
     EventPending = 1;
-    JoinWorkerThreads();
+    if (!JoinWorkerThreads(ProgramStopLimitMs)) {
+        // The program thread is inside a long operation or a dialog and would keep the
+        // program alive: end the process without it.
+        platform::EndProcessNow(0);
+    }
     platform::ShowPointer(0);
     platform::FreePointerImage();
 }

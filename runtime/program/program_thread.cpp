@@ -61,16 +61,21 @@ bool StartWorkerThreads(MainRoutine routine, std::string& error) {
     return true;
 }
 
-void JoinWorkerThreads() {
-    if (Workers.program.joinable()) {
-        Workers.program.join();
-    }
+bool JoinWorkerThreads(std::uint32_t limitMs) {
+    // Each worker marks its bit just before it ends, so the bits say when joining is quick.
+    const std::uint32_t start = platform::TicksMs();
     while (ThreadsDone != (ProgramThreadDone | TimerThreadDone)) {
+        if (platform::TicksMs() - start >= limitMs) {
+            return false;
+        }
         platform::SleepMs(16);
     }
-    if (Workers.timer.joinable()) {
-        Workers.timer.join();
+    for (std::thread* worker : {&Workers.program, &Workers.timer}) {
+        if (worker->joinable()) {
+            worker->join();
+        }
     }
+    return true;
 }
 
 } // namespace runtime

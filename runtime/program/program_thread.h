@@ -2,6 +2,7 @@
 // runtime operation it calls, and the timer thread, which watches the event-timer slots.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace runtime {
@@ -14,7 +15,9 @@ using MainRoutine = void (*)();
 // returns false.
 bool StartWorkerThreads(MainRoutine routine, std::string& error);
 
-// Waits until both workers have ended. Main thread, after StopRequest is raised.
-void JoinWorkerThreads();
+// Waits until both workers have ended, but no longer than `limitMs`: false when they have not
+// stopped by then (a program thread inside a long operation), and they are left running.
+// Main thread, after StopRequest is raised.
+bool JoinWorkerThreads(std::uint32_t limitMs);
 
 } // namespace runtime

@@ -1,7 +1,10 @@
 #include "runtime/display/circles.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "tests/display/drawing_fixture.h"
 
@@ -154,6 +157,138 @@ TEST_F(Circles, WindowCoordinatesScaleTheRadiusAcrossAndMoveTheCentre) {
     DrawCircle(10, 10, 10, 1, 0, 0, 1, CircleColourGiven | CircleAspectGiven);
 
     EXPECT_EQ(Extremes(), (Extent{100, 50, 140, 90}));
+}
+
+// A view crossing a large curve: the walk goes only where points can land in the view, and
+// there the pixels must be exactly those of the whole walk. The whole walk is drawn on a canvas
+// holding the whole ellipse, where nothing is left out, and compared inside the small view.
+TEST_F(Circles, ViewOnALargeCurveGetsExactlyThePixelsOfTheWholeWalk) {
+    constexpr std::uint32_t Arcs = CircleStartGiven | CircleEndGiven;
+    struct Case {
+        double radius;
+        double aspect;
+        double start, end;
+        std::uint32_t passed;
+        double viewAngle;   // where on the ellipse the view lies
+        std::int32_t reach; // half the view's side
+    };
+    const Case cases[] = {
+        {700.3,  1,    0,          0,      0,    0.7,        20},
+        {700.3,  1,    0,          0,      0,    Pi / 2,     40}, // across the axis
+        {700.3,  1,    0,          0,      0,    2.9,        3 },
+        {703.5,  0.3,  0,          0,      0,    1.2,        25}, // half-pixel radii
+        {698.75, 0.5,  0,          0,      0,    4.2,        60},
+        {700.3,  2.5,  0,          0,      0,    5.1,        30},
+        {700.3,  -0.4, 0,          0,      0,    1.9,        15},
+        {700.3,  1,    0,          Pi / 2, Arcs, Pi / 2,     8 }, // an arc ending on the axis
+        {700.3,  0.7,  Pi / 2,     Pi,     Arcs, Pi / 2,     8 },
+        {700.3,  1,    3 * Pi / 2, 2 * Pi, Arcs, 3 * Pi / 2, 8 },
+        {700.3,  1,    5.5,        1.0,    Arcs, 0.9,        30}, // through 0
+        {700.3,  1,    0.3,        2.0,    Arcs, 1.1,        50},
+        {900.9,  0.1,  0,          0,      0,    0.4,        10},
+    };
+    for (const Case& test : cases) {
+        double radiusX = test.radius;
+        double radiusY = test.radius;
+        if (test.aspect < 1) {
+            radiusY *= test.aspect < 0 ? test.aspect + 1 : test.aspect;
+        } else {
+            radiusX /= test.aspect;
+        }
+        const auto width = static_cast<std::uint16_t>(2 * radiusX + 8);
+        const auto height = static_cast<std::uint16_t>(2 * radiusY + 8);
+        const double centreX = width / 2;
+        const double centreY = height / 2;
+        TestImage whole(width, height, 1, 13);
+        TestImage viewed(width, height, 1, 13);
+        const auto onCurveX =
+            static_cast<std::int32_t>(centreX + std::cos(test.viewAngle) * radiusX);
+        const auto onCurveY =
+            static_cast<std::int32_t>(centreY - std::sin(test.viewAngle) * radiusY);
+        ImageSurface& view = viewed.record;
+        view.clipLeft = std::max(onCurveX - test.reach, 0);
+        view.clipTop = std::max(onCurveY - test.reach, 0);
+        view.clipRight = std::min(onCurveX + test.reach, width - 1);
+        view.clipBottom = std::min(onCurveY + test.reach, height - 1);
+
+        for (TestImage* image : {&whole, &viewed}) {
+            DestinationImage.Set(1, &image->record);
+            DrawCircle(centreX, centreY, test.radius, 1, test.start, test.end, test.aspect,
+                       CircleColourGiven | CircleAspectGiven | test.passed);
+        }
+
+        ASSERT_EQ(PendingError, 0);
+        std::ptrdiff_t litInView = 0;
+        for (std::int32_t y = view.clipTop; y <= view.clipBottom; ++y) {
+            for (std::int32_t x = view.clipLeft; x <= view.clipRight; ++x) {
+                ASSERT_EQ(viewed.At(x, y), whole.At(x, y))
+                    << x << "," << y << " radius " << test.radius << " aspect " << test.aspect
+                    << " view at " << test.viewAngle;
+                litInView += whole.At(x, y) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(litInView, 0) << "the view must cross the curve, at " << test.viewAngle;
+        const std::uint8_t* pixels = view.pixels;
+        EXPECT_EQ(std::count_if(pixels, pixels + std::size_t{width} * height,
+                                [](std::uint8_t pixel) { return pixel != 0; }),
+                  litInView)
+            << "nothing outside the view";
+    }
+}
+
+// However large the radius, the cost follows what lands in the view: these end at once.
+TEST_F(Circles, RadiiWithNoPointInTheViewDrawNothing) {
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double radius;
+        std::uint32_t passed; // a negative start given asks for a radius line too
+    };
+    const Case cases[] = {
+        {1e9,          0               },
+        {1e30,         0               },
+        {Infinity,     CircleStartGiven},
+        {-Infinity,    CircleStartGiven},
+        {std::nan(""), CircleStartGiven},
+    };
+    for (const Case& test : cases) {
+        screen.record.drawColour = 3;
+
+        DrawCircle(160, 100, test.radius, 1, -1, 0, 1,
+                   CircleColourGiven | CircleAspectGiven | test.passed);
+
+        EXPECT_TRUE(screen.Lit().empty()) << test.radius;
+        EXPECT_EQ(screen.record.lastX, 160) << test.radius;
+        if (!std::isfinite(test.radius)) {
+            EXPECT_EQ(screen.record.drawColour, 3u) << "nothing is drawn for " << test.radius;
+        }
+    }
+}
+
+TEST_F(Circles, HugeCurvesCrossingTheViewDrawTheRowsTheyCross) {
+    struct Case {
+        double centreY;
+        double radius;
+        double aspect;
+        std::vector<std::int32_t> rows;
+    };
+    const Case cases[] = {
+        {900000100, 9e8,  1,     {100}    }, // the top of a circle through the middle
+        {100,       1e15, 4e-14, {60, 140}}, // an ellipse 40 pixels high, far wider than the view
+    };
+    for (const Case& test : cases) {
+        std::fill(screen.storage.begin(), screen.storage.end(), 0);
+
+        DrawCircle(160, test.centreY, test.radius, 1, 0, 0, test.aspect,
+                   CircleColourGiven | CircleAspectGiven);
+
+        std::vector<Pixel> expected;
+        for (const std::int32_t y : test.rows) {
+            for (std::int32_t x = 0; x < 320; ++x) {
+                expected.emplace_back(x, y);
+            }
+        }
+        EXPECT_EQ(screen.Lit(), expected) << test.radius;
+    }
 }
 
 TEST_F(Circles, TextImageRaises5) {

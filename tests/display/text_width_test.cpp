@@ -1,3 +1,4 @@
+#include "platform/null/null_platform.h"
 #include "tests/display/text_fixture.h"
 
 namespace runtime {
@@ -31,6 +32,46 @@ TEST_F(TextWidth, TextScreensAreMadeAgainAtTheSizeAskedFor) {
         EXPECT_EQ(Cell(1, 1).first, unchanged ? 'x' : 0x20) << "a new screen is cleared";
         TearDown();
     }
+}
+
+TEST_F(TextWidth, TextScreensLargerThanTheLargestWindowAreRefusedBeforeAnyPageIsMade) {
+    // Given a window system whose windows are at most 600 x 600 pixels
+    platform::null::Get().largestWindow = {600, 600};
+    struct Case {
+        std::int32_t columns, rows;
+        bool refused;
+    };
+    const Case cases[] = {
+        {75,     37,     false}, // 600 x 592 with the 8 x 16 font
+        {76,     37,     true },
+        {75,     38,     true },
+        {75,     75,     false}, // 600 x 600 with the 8 x 8 font
+        {75,     76,     true },
+        {40,     25,     true }, // 40 columns or fewer take the double-width font: 640
+  // across
+        {37,     25,     false},
+        {100000, 100000, true },
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::int32_t firstPage = PageTable.at(0);
+        Print("x");
+
+        SetTextWidth(0, c.columns, c.rows, TextColumnsGiven | TextRowsGiven);
+
+        EXPECT_EQ(TakeError(), c.refused ? IllegalFunctionCall : 0) << c.columns << "x" << c.rows;
+        if (c.refused) {
+            EXPECT_EQ(PageTable.at(0), firstPage) << "the screen stays";
+            EXPECT_EQ(Destination().width, 80);
+            EXPECT_EQ(Destination().height, 25);
+            EXPECT_EQ(Cell(1, 1).first, 'x');
+        } else {
+            EXPECT_EQ(Destination().width, c.columns);
+            EXPECT_EQ(Destination().height, c.rows);
+        }
+        TearDown();
+    }
+    platform::null::Reset();
 }
 
 TEST_F(TextWidth, FortyColumnsBackToEightyMakesANewClearedScreen) {

@@ -28,6 +28,18 @@ void EndlessProgram() {
     }
 }
 
+// A program whose one statement runs until the test lets it end.
+std::atomic<bool> StatementMayEnd{false};
+void ProgramInALongStatement() {
+    Routine program;
+    program.Statement(1, [] {
+        ++StatementsRun;
+        while (!StatementMayEnd) {
+            platform::SleepMs(1);
+        }
+    });
+}
+
 // A program whose second statement fails.
 void FailingProgram() {
     Routine program;
@@ -47,11 +59,11 @@ protected:
         StatementsRun = 0;
         StatementsAfterError = 0;
     }
-    // The main thread's side of shutdown.
+    // The main thread's side of shutdown; the workers must stop in time.
     void ShutDown() {
         StopRequest = 1;
         EventPending = 1;
-        JoinWorkerThreads();
+        ASSERT_TRUE(JoinWorkerThreads(10000));
     }
 };
 
@@ -68,6 +80,26 @@ TEST_F(ProgramThreadTest, StopRequestEndsTheProgramAtItsNextCheckAndBothWorkersR
     const int runAtStop = StatementsRun;
     platform::SleepMs(20);
     EXPECT_EQ(StatementsRun, runAtStop);
+}
+
+TEST_F(ProgramThreadTest, AProgramThreadThatReachesNoCheckIsWaitedForOnlyUpToTheLimit) {
+    StatementMayEnd = false;
+    std::string error;
+    ASSERT_TRUE(StartWorkerThreads(ProgramInALongStatement, error)) << error;
+    while (StatementsRun == 0) {
+        platform::SleepMs(1);
+    }
+    StopRequest = 1;
+    EventPending = 1;
+
+    // While the statement runs the program thread cannot stop: the wait gives up
+    EXPECT_FALSE(JoinWorkerThreads(50));
+    EXPECT_EQ(ThreadsDone, TimerThreadDone);
+
+    // and once the statement ends, the program thread stops at its check
+    StatementMayEnd = true;
+    EXPECT_TRUE(JoinWorkerThreads(10000));
+    EXPECT_EQ(ThreadsDone, ProgramThreadDone | TimerThreadDone);
 }
 
 TEST_F(ProgramThreadTest, AnsweringNoEndsTheProgramWithoutRunningMore) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace scriptrun {
 namespace {
 
@@ -21,6 +25,36 @@ TEST(Script, ParsesNamesNumbersStringsAndAbsentArguments) {
     EXPECT_TRUE(statement.arguments[3].isInteger);
     EXPECT_DOUBLE_EQ(statement.arguments[4].real, 25.0);
     EXPECT_FALSE(statement.arguments[4].isInteger);
+}
+
+TEST(Script, NumbersBeyondIntegersKeepTheirValueAndHoldTheIntegerAtItsEnds) {
+    constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* word;
+        double real;
+        std::int64_t integer;
+    };
+    const Case cases[] = {
+        {"1e30",  1e30,                                     Largest   },
+        {"-1e30", -1e30,                                    Smallest  },
+        {"inf",   std::numeric_limits<double>::infinity(),  Largest   },
+        {"-inf",  -std::numeric_limits<double>::infinity(), Smallest  },
+        {"1e9",   1e9,                                      1000000000},
+    };
+    for (const Case& c : cases) {
+        Statement statement;
+        std::string error;
+        ASSERT_TRUE(ParseLine(std::string("DrawCircle ") + c.word, 1, statement, error)) << error;
+        EXPECT_EQ(statement.arguments[0].real, c.real) << c.word;
+        EXPECT_EQ(statement.arguments[0].integer, c.integer) << c.word;
+        EXPECT_FALSE(statement.arguments[0].isInteger) << c.word;
+    }
+    Statement notANumber;
+    std::string error;
+    ASSERT_TRUE(ParseLine("DrawCircle nan", 1, notANumber, error)) << error;
+    EXPECT_TRUE(std::isnan(notANumber.arguments[0].real));
+    EXPECT_EQ(notANumber.arguments[0].integer, 0);
 }
 
 TEST(Script, RejectsMalformedLines) {
