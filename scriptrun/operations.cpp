@@ -52,8 +52,9 @@ void Call::PrintRaw(std::string_view value) const {
 }
 
 const Operation* FindOperation(std::string_view name) {
-    for (const auto table : {CoreOperations(), DisplayOperations(), DrawingOperations(),
-                             InputOperations(), TextOperations(), ValueOperations()}) {
+    for (const auto table :
+         {CoreOperations(), DisplayOperations(), DrawingOperations(), InputOperations(),
+          SoundOperations(), TextOperations(), ValueOperations()}) {
         for (const Operation& operation : table) {
             if (operation.name == name) {
                 return &operation;

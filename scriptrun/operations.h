@@ -54,6 +54,7 @@ std::span<const Operation> CoreOperations();
 std::span<const Operation> DisplayOperations();
 std::span<const Operation> DrawingOperations();
 std::span<const Operation> InputOperations();
+std::span<const Operation> SoundOperations();
 std::span<const Operation> TextOperations();
 std::span<const Operation> ValueOperations();
 

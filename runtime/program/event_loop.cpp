@@ -9,6 +9,7 @@
 #include "runtime/input/key_translation.h"
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/program_thread.h"
+#include "runtime/sound/sound_playback.h"
 #include "runtime/values/clock.h"
 
 namespace runtime {
@@ -134,6 +135,7 @@ bool EventLoopPass() {
         return false;
     }
     PressDueKeyRepeats();
+    CheckSoundLimit();
     return true;
 }
 

@@ -1,0 +1,185 @@
+#include "runtime/sound/mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+
+namespace runtime {
+
+struct SoundData {
+    Mix_Chunk* chunk = nullptr;
+    // Frames taken over by TakeRawSamples; the mixer does not free what it did not copy.
+    std::unique_ptr<std::uint8_t[]> rawSamples;
+    std::atomic<int> slotCount{1};
+};
+
+struct StreamMusic {
+    Mix_Music* music = nullptr;
+};
+
+namespace {
+
+// The device plays exactly this format (no changes allowed), so raw frames handed over by
+// TakeRawSamples are always played as they are meant.
+bool OpenDeviceInFormat() {
+    return Mix_OpenAudioDevice(SampleRateHz, AUDIO_S16LSB, 2, DeviceBufferFrames, nullptr, 0) == 0;
+}
+
+// The music player plays whatever part of a cut-off WAV file is there; SDL's own reader,
+// told to be strict, refuses such a file as the whole-file loader does.
+bool WavFileIsWhole(const char* path) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path, &spec, &buffer, &length) == nullptr) {
+        return false;
+    }
+    SDL_FreeWAV(buffer);
+    return true;
+}
+
+} // namespace
+
+bool OpenAudioDevice(int channelCount) {
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    if (!OpenDeviceInFormat()) {
+        // The silent driver is never picked by itself: ask for it over whatever was chosen.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDeviceInFormat()) {
+            return false;
+        }
+    }
+    Mix_AllocateChannels(channelCount);
+    return true;
+}
+
+void CloseAudioDevice() {
+    Mix_CloseAudio();
+}
+
+SoundData* LoadSoundData(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (chunk == nullptr) {
+        return nullptr;
+    }
+    auto* data = new SoundData;
+    data->chunk = chunk;
+    return data;
+}
+
+SoundData* TakeRawSamples(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount) {
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.get(), byteCount);
+    if (chunk == nullptr) {
+        return nullptr;
+    }
+    auto* data = new SoundData;
+    data->chunk = chunk;
+    data->rawSamples = std::move(samples);
+    return data;
+}
+
+std::uint32_t SoundDataBytes(const SoundData* data) {
+    return data->chunk->alen;
+}
+
+void ShareSoundData(SoundData* data) {
+    data->slotCount.fetch_add(1);
+}
+
+void ReleaseSoundData(SoundData* data) {
+    if (data->slotCount.fetch_sub(1) == 1) {
+        Mix_FreeChunk(data->chunk); // halts the channels still playing it
+        delete data;
+    }
+}
+
+bool PlayOnChannel(int channel, SoundData* data, bool repeat, std::int32_t limitMs) {
+    const int loops = repeat ? -1 : 0;
+    const int ticks = !repeat && limitMs > 0 ? limitMs : -1;
+    return Mix_PlayChannelTimed(channel, data->chunk, loops, ticks) == channel;
+}
+
+bool ChannelPlaying(int channel) {
+    return Mix_Playing(channel) != 0;
+}
+
+void HaltChannel(int channel) {
+    Mix_HaltChannel(channel);
+}
+
+void PauseChannel(int channel) {
+    Mix_Pause(channel);
+}
+
+void ResumeChannel(int channel) {
+    Mix_Resume(channel);
+}
+
+void SetChannelVolume(int channel, int volume) {
+    Mix_Volume(channel, volume);
+}
+
+void SetChannelPosition(int channel, int angleDegrees, int distance) {
+    Mix_SetPosition(channel, static_cast<Sint16>(angleDegrees), static_cast<Uint8>(distance));
+}
+
+StreamMusic* LoadStreamMusic(const char* path) {
+    Mix_Music* music = Mix_LoadMUS(path);
+    if (music == nullptr) {
+        return nullptr;
+    }
+    if (Mix_GetMusicType(music) == MUS_WAV && !WavFileIsWhole(path)) {
+        Mix_FreeMusic(music);
+        return nullptr;
+    }
+    return new StreamMusic{music};
+}
+
+bool StreamMusicIsMp3(const StreamMusic* music) {
+    return Mix_GetMusicType(music->music) == MUS_MP3;
+}
+
+void FreeStreamMusic(StreamMusic* music) {
+    Mix_FreeMusic(music->music);
+    delete music;
+}
+
+bool PlayStreamMusic(StreamMusic* music, bool repeat) {
+    return Mix_PlayMusic(music->music, repeat ? -1 : 1) == 0;
+}
+
+bool MusicPlaying() {
+    return Mix_PlayingMusic() != 0;
+}
+
+void HaltMusic() {
+    Mix_HaltMusic();
+}
+
+void PauseMusic() {
+    Mix_PauseMusic();
+}
+
+void ResumeMusic() {
+    Mix_ResumeMusic();
+}
+
+void SetMusicVolume(int volume) {
+    Mix_VolumeMusic(volume);
+}
+
+void RewindMusic() {
+    Mix_RewindMusic();
+}
+
+void SeekMusic(double seconds) {
+    Mix_SetMusicPosition(seconds);
+}
+
+} // namespace runtime

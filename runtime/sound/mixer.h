@@ -1,0 +1,69 @@
+// The runtime's only use of the audio mixer: the device, sound data played on channels and the
+// music player that streams one file. Kept in one file so that the rest of the sound code never
+// sees the library. The mixer plays on its own thread; every call here may come from any thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace runtime {
+
+// The device format: every length in the sound code is a byte count / SampleRateHz / 4.
+inline constexpr int SampleRateHz = 22050;
+inline constexpr int BytesPerFrame = 4; // signed 16-bit little-endian, stereo
+inline constexpr int DeviceBufferFrames = 1024;
+inline constexpr int MaximumVolume = 128;
+
+// Sound data held whole in memory; several slots may share one (see ShareSoundData).
+struct SoundData;
+// A file opened for the music player.
+struct StreamMusic;
+
+// Opens the device in the format above with `channelCount` mixer channels. When the system's
+// sound device cannot be opened, plays into nothing through SDL's silent driver instead: a
+// machine without sound still runs the program. False only when not even that opens.
+bool OpenAudioDevice(int channelCount);
+void CloseAudioDevice();
+
+// Loads a whole sound file (WAV and the other kinds the mixer knows, converted to the device
+// format); nullptr when the file is missing, unreadable, cut short or of no known kind.
+SoundData* LoadSoundData(const char* path);
+// Sound data over frames already in the device format, taken as they stand; the buffer belongs
+// to the data from now on. `byteCount` may be less than the buffer holds.
+SoundData* TakeRawSamples(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount);
+std::uint32_t SoundDataBytes(const SoundData* data);
+// One more slot plays the data; ReleaseSoundData frees it when its last slot lets it go.
+void ShareSoundData(SoundData* data);
+void ReleaseSoundData(SoundData* data);
+
+// Plays data on a channel once (cut off after `limitMs` when that is above 0) or repeating
+// endlessly. False when the mixer refuses.
+bool PlayOnChannel(int channel, SoundData* data, bool repeat, std::int32_t limitMs);
+// True while the channel plays or is paused.
+bool ChannelPlaying(int channel);
+// Stopping a channel also drops its position effect.
+void HaltChannel(int channel);
+void PauseChannel(int channel);
+void ResumeChannel(int channel);
+// 0 to MaximumVolume.
+void SetChannelVolume(int channel, int volume);
+// Angle in whole degrees (0 ahead, 90 right), distance 0 (near) to 255 (far).
+void SetChannelPosition(int channel, int angleDegrees, int distance);
+
+// Opens a file for the music player; nullptr when it is missing, cut short or of no known kind.
+StreamMusic* LoadStreamMusic(const char* path);
+bool StreamMusicIsMp3(const StreamMusic* music);
+// Frees the music, stopping it first if it plays.
+void FreeStreamMusic(StreamMusic* music);
+// Plays once or repeating endlessly; false when the player refuses.
+bool PlayStreamMusic(StreamMusic* music, bool repeat);
+// True while music plays or is paused.
+bool MusicPlaying();
+void HaltMusic();
+void PauseMusic();
+void ResumeMusic();
+void SetMusicVolume(int volume);
+void RewindMusic();
+void SeekMusic(double seconds);
+
+} // namespace runtime

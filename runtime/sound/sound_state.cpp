@@ -1,0 +1,147 @@
+#include "runtime/sound/sound_state.h"
+
+#include "runtime/core/errors.h"
+#include "runtime/sound/audio_start.h"
+
+namespace runtime {
+
+StreamSoundState StreamSound;
+std::array<SoundSlot, SoundSlotCount> SoundSlots;
+std::atomic<SoundHandle> NextSoundHandle{FirstSlotSoundHandle};
+
+namespace {
+
+// Every field of a slot except its handle, as a new sound starts with them.
+void ClearSlot(SoundSlot& slot) {
+    slot.data = nullptr;
+    slot.closed = 0;
+    slot.playing = 0;
+    slot.paused = 0;
+    slot.volume = 1.0f;
+    slot.volumeFactor = 1.0f;
+    slot.x = 0.0f;
+    slot.y = 0.0f;
+    slot.z = 0.0f;
+    slot.startTick = 0;
+    slot.pauseTick = 0;
+    slot.looping = 0;
+    slot.limit = 0;
+    slot.length = 0.0;
+    slot.capabilities = 0;
+}
+
+// Handles count up through the negative numbers after the largest and skip 0 and 1.
+SoundHandle TakeNextSoundHandle() {
+    SoundHandle handle = NextSoundHandle.load();
+    SoundHandle next = 0;
+    do {
+        next = static_cast<SoundHandle>(static_cast<std::uint32_t>(handle) + 1u);
+        if (next == NoSound) {
+            next = FirstSlotSoundHandle;
+        }
+    } while (!NextSoundHandle.compare_exchange_weak(handle, next));
+    return handle;
+}
+
+FoundSound FindOpenSound(SoundHandle handle) {
+    if (handle == StreamSoundHandle) {
+        if (StreamSound.open != 0 && StreamSound.closed == 0) {
+            return {nullptr, 0, true};
+        }
+        return {};
+    }
+    for (int channel = 0; channel < SoundSlotCount; ++channel) {
+        SoundSlot& slot = SoundSlots[channel];
+        if (slot.handle == handle) {
+            return slot.closed == 0 ? FoundSound{&slot, channel, true} : FoundSound{};
+        }
+    }
+    return {};
+}
+
+std::uint8_t CapabilitiesOf(const FoundSound& sound) {
+    return sound.slot != nullptr ? sound.slot->capabilities : StreamSound.capabilities;
+}
+
+} // namespace
+
+double SecondsOfBytes(std::uint32_t byteCount) {
+    return static_cast<double>(byteCount) / SampleRateHz / BytesPerFrame;
+}
+
+FoundSound FindSound(SoundHandle handle, std::uint8_t capability) {
+    StartAudio();
+    if (ErrorPending() || handle == NoSound) {
+        return {};
+    }
+    const FoundSound sound = FindOpenSound(handle);
+    if (!sound.found || (CapabilitiesOf(sound) & capability) != capability) {
+        RaiseError(IllegalFunctionCall);
+        return {};
+    }
+    return sound;
+}
+
+void UpdateSlotPlaying(SoundSlot& slot, int channel) {
+    if (slot.playing != 0 && slot.looping == 0 && !ChannelPlaying(channel)) {
+        slot.playing = 0;
+    }
+}
+
+void UpdateStreamPlaying() {
+    if (StreamSound.playing != 0 && StreamSound.looping == 0 && !MusicPlaying()) {
+        StreamSound.playing = 0;
+    }
+}
+
+SoundSlot* TakeFreeSlot() {
+    for (int channel = 0; channel < SoundSlotCount; ++channel) {
+        SoundSlot& slot = SoundSlots[channel];
+        if (slot.handle == NoSound) {
+            ClearSlot(slot);
+            SetChannelVolume(channel, MaximumVolume);
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+SoundHandle PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capabilities) {
+    slot.data = data;
+    slot.length = SecondsOfBytes(SoundDataBytes(data));
+    slot.capabilities = capabilities;
+    const SoundHandle handle = TakeNextSoundHandle();
+    slot.handle = handle;
+    return handle;
+}
+
+void ResetSoundState() {
+    for (SoundSlot& slot : SoundSlots) {
+        if (slot.handle != NoSound) {
+            ReleaseSoundData(slot.data);
+        }
+        slot.handle = NoSound;
+        ClearSlot(slot);
+    }
+    if (StreamMusic* music = StreamSound.music.exchange(nullptr); music != nullptr) {
+        FreeStreamMusic(music);
+    }
+    StreamSound.open = 0;
+    StreamSound.closed = 0;
+    StreamSound.playing = 0;
+    StreamSound.paused = 0;
+    StreamSound.looping = 0;
+    StreamSound.isMp3 = 0;
+    StreamSound.capabilities = 0;
+    StreamSound.startTick = 0;
+    StreamSound.pauseTick = 0;
+    StreamSound.pendingPosition = 0.0;
+    StreamSound.limit = 0.0;
+    StreamSound.limitArmed = 0;
+    StreamSound.length = -1.0;
+    StreamSound.volume = 1.0f;
+    StreamSound.distanceFactor = 1.0f;
+    NextSoundHandle = FirstSlotSoundHandle;
+}
+
+} // namespace runtime

@@ -1,0 +1,245 @@
+#include "runtime/sound/sound_files.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "runtime/sound/mixer.h"
+#include "runtime/sound/requirements.h"
+#include "runtime/sound/sound_state.h"
+#include "runtime/sound/tone_queue.h"
+#include "tests/sound/sound_fixture.h"
+
+namespace runtime {
+namespace {
+
+using SoundFilesTest = SoundTest;
+
+int SlotsInUse() {
+    int count = 0;
+    for (const SoundSlot& slot : SoundSlots) {
+        count += slot.handle != NoSound ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(SoundFilesTest, TheStartSilenceIsQueuedAsHandle2SoSyncFilesCountOnFrom3) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+
+    EXPECT_EQ(Open(tone, "SYNC"), 3);
+    EXPECT_EQ(Open(tone, "sync"), 4);
+
+    EXPECT_EQ(ToneQueue.writePosition, 1);
+    EXPECT_EQ(ToneQueue.handles[0], 2);
+    EXPECT_DOUBLE_EQ(SoundSlots[0].length, StartSilenceBytes / 22050.0 / 4);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
+    const std::string whole = ToneWav(0.3);
+    const std::string random = "\x13\x99\xfe\x01 no header here \x7f\x80\x00\x42";
+    std::filesystem::create_directory(PathOf("folder.wav"));
+    const std::string files[] = {
+        PathOf("missing.wav"),
+        WriteFile("empty.wav", ""),
+        WriteFile("header-cut.wav", whole.substr(0, 30)),
+        WriteFile("no-samples.wav", whole.substr(0, 44)),
+        WriteFile("samples-cut.wav", whole.substr(0, whole.size() / 2)),
+        PathOf("folder.wav"),
+        WriteFile("text.wav", "RIFF? no, just a line of text that is not a sound at all\n"),
+        WriteFile("random.wav", random),
+    };
+    const std::optional<std::string_view> requirementTexts[] = {std::nullopt, "", "SYNC", "LEN"};
+    for (const std::string& file : files) {
+        for (const auto& requirements : requirementTexts) {
+            EXPECT_EQ(Open(file, requirements), NoSound)
+                << file << " " << requirements.value_or("-");
+            EXPECT_EQ(TakeError(), 0) << file;
+        }
+    }
+    EXPECT_EQ(SlotsInUse(), 1); // the start silence alone
+
+    // Handle 0 is accepted everywhere and does nothing.
+    PlaySound(NoSound);
+    EXPECT_EQ(SoundPlaying(NoSound), 0);
+    EXPECT_EQ(SoundPosition(NoSound), 0.0);
+    CloseSound(NoSound);
+    StopSound(NoSound);
+    EXPECT_EQ(TakeError(), 0);
+
+    // Nothing is left half open: a whole file opens as the stream sound.
+    EXPECT_EQ(Open(WriteFile("whole.wav", whole)), StreamSoundHandle);
+}
+
+TEST_F(SoundFilesTest, BadRequirementTextsRaise5AndImpossibleOnesGive0Quietly) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    for (std::string_view text : {"SYNC,SYNC", "SYNC,,VOL", "LOUD"}) {
+        EXPECT_EQ(Open(tone, text), NoSound) << text;
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << text;
+    }
+    // SETPOS belongs to the stream sound of an MP3 file.
+    EXPECT_EQ(Open(tone, "SYNC,SETPOS"), NoSound);
+    EXPECT_EQ(Open(tone, "SETPOS"), NoSound);
+    EXPECT_EQ(TakeError(), 0);
+    EXPECT_EQ(StreamSound.open, 0);
+    EXPECT_EQ(SlotsInUse(), 1);
+}
+
+TEST_F(SoundFilesTest, AStreamSoundPlaysToItsEndAndClosingItMakesRoomForTheNext) {
+    const std::string first = WriteTone("first.wav", 0.4);
+
+    ASSERT_EQ(Open(first), StreamSoundHandle);
+    PlaySound(StreamSoundHandle);
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), -1);
+    const double seconds = WaitUntilStopped(StreamSoundHandle);
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LT(seconds, 1.0);
+    CloseSound(StreamSoundHandle);
+    EXPECT_EQ(StreamSound.music, nullptr); // freed at once: it had ended
+
+    EXPECT_EQ(Open(WriteTone("second.wav", 0.2)), StreamSoundHandle);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, ASecondStreamOpenRaises5AndTheFirstPlaysOn) {
+    ASSERT_EQ(Open(WriteTone("first.wav", 0.5)), StreamSoundHandle);
+    PlaySound(StreamSoundHandle);
+
+    EXPECT_EQ(Open(WriteTone("second.wav", 0.5)), NoSound);
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), -1);
+}
+
+TEST_F(SoundFilesTest, ClosingAHandleTwiceRaises5TheSecondTime) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    const std::optional<std::string_view> requirementTexts[] = {std::nullopt, "SYNC"};
+    for (const auto& requirements : requirementTexts) {
+        const std::int32_t handle = Open(tone, requirements);
+        ASSERT_NE(handle, NoSound);
+        CloseSound(handle);
+        EXPECT_EQ(TakeError(), 0);
+        CloseSound(handle);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << handle;
+        EXPECT_EQ(SoundPlaying(handle), 0);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << handle;
+    }
+}
+
+TEST_F(SoundFilesTest, AClosedSlotSoundPlaysOnAndALaterCloseFreesItOnceEnded) {
+    const std::int32_t playing = Open(WriteTone("playing.wav", 0.3), "SYNC");
+    const std::int32_t other = Open(WriteTone("other.wav", 0.1), "SYNC");
+    SoundSlot& slot = SoundSlots[1];
+    ASSERT_EQ(slot.handle, playing);
+
+    PlaySound(playing);
+    CloseSound(playing);
+    EXPECT_EQ(slot.handle, playing);
+    EXPECT_TRUE(ChannelPlaying(1));
+
+    platform::SleepMs(500);
+    EXPECT_EQ(slot.handle, playing); // nothing swept since
+    CloseSound(other);
+    EXPECT_EQ(slot.handle, NoSound);
+    EXPECT_EQ(SlotsInUse(), 1);
+}
+
+TEST_F(SoundFilesTest, AClosedStreamSoundPlaysOnUntilTheNextStreamOpenReplacesIt) {
+    ASSERT_EQ(Open(WriteTone("long.wav", 2.0)), StreamSoundHandle);
+    PlaySound(StreamSoundHandle);
+    CloseSound(StreamSoundHandle);
+    EXPECT_TRUE(MusicPlaying());
+    EXPECT_NE(StreamSound.music, nullptr);
+
+    EXPECT_EQ(Open(WriteTone("next.wav", 0.2)), StreamSoundHandle);
+    EXPECT_EQ(TakeError(), 0);
+    EXPECT_FALSE(MusicPlaying());
+}
+
+TEST_F(SoundFilesTest, CopiesShareTheDataWhichGoesWithTheLastOfThem) {
+    const std::int32_t original = Open(WriteTone("tone.wav", 0.15), "SYNC,VOL");
+    const std::int32_t copy = CopySound(original);
+    ASSERT_EQ(copy, original + 1);
+    EXPECT_EQ(SoundSlots[2].data, SoundSlots[1].data);
+    EXPECT_EQ(SoundSlots[2].capabilities, SyncCapability | VolumeCapability);
+
+    CloseSound(original);
+    PlaySound(copy); // the shared data is still there to play
+    EXPECT_EQ(SoundPlaying(copy), -1);
+    WaitUntilStopped(copy);
+    CloseSound(copy);
+    EXPECT_EQ(SlotsInUse(), 1);
+    EXPECT_EQ(TakeError(), 0);
+
+    EXPECT_EQ(CopySound(StreamSoundHandle), NoSound); // no stream sound is open
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+    ASSERT_EQ(Open(WriteTone("stream.wav", 0.1)), StreamSoundHandle);
+    EXPECT_EQ(CopySound(StreamSoundHandle), NoSound); // it is no slot sound
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+}
+
+TEST_F(SoundFilesTest, RawSoundsFillTheFreeSlotsAndThenGive0) {
+    StartAudio();
+    for (int made = 1; made < SoundSlotCount; ++made) {
+        auto frames = std::make_unique<std::uint8_t[]>(4410);
+        ASSERT_NE(MakeRawSound(std::move(frames), 4410), NoSound) << made;
+    }
+    EXPECT_DOUBLE_EQ(SoundSlots[255].length, 0.05);
+    EXPECT_EQ(MakeRawSound(std::make_unique<std::uint8_t[]>(4), 4), NoSound);
+    EXPECT_EQ(Open(WriteTone("tone.wav", 0.1), "SYNC"), NoSound);
+    EXPECT_EQ(CopySound(2), NoSound);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, CloseAllSoundsStopsAndClosesEverySoundAndEmptiesTheToneQueue) {
+    const std::string tone = WriteTone("tone.wav", 1.0);
+    ASSERT_EQ(Open(tone), StreamSoundHandle);
+    const std::int32_t slotSound = Open(tone, "SYNC");
+    PlaySound(StreamSoundHandle);
+    PlaySound(slotSound);
+
+    CloseAllSounds();
+
+    EXPECT_FALSE(MusicPlaying());
+    EXPECT_EQ(StreamSound.closed, 1);
+    EXPECT_EQ(StreamSound.music, nullptr);
+    EXPECT_EQ(SlotsInUse(), 0);
+    EXPECT_EQ(ToneQueue.readPosition, ToneQueue.writePosition);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, PlayFileOnceLeavesAClosedSoundPlayingToItsEnd) {
+    const std::string tone = WriteTone("tone.wav", 0.3);
+
+    PlayFileOnce(Text(tone), false, 1.0);
+    EXPECT_TRUE(MusicPlaying());
+    EXPECT_EQ(StreamSound.closed, 1);
+    EXPECT_EQ(StreamSound.capabilities, 0);
+
+    PlayFileOnce(Text(tone), true, 0.5);
+    SoundSlot& slot = SoundSlots[1];
+    EXPECT_EQ(slot.closed, 1);
+    EXPECT_EQ(slot.capabilities, SyncCapability | VolumeCapability);
+    EXPECT_FLOAT_EQ(slot.volume, 0.5f);
+    EXPECT_TRUE(ChannelPlaying(1));
+
+    platform::SleepMs(500);
+    FreeClosedSounds();
+    EXPECT_EQ(SlotsInUse(), 1);
+    EXPECT_EQ(StreamSound.music, nullptr);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, PlayCopyOnceNeedsASlotSoundAndTheVolumeRequirementForAVolume) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    const std::int32_t plain = Open(tone, "SYNC");
+
+    PlayCopyOnce(plain, 0.0, false);
+    EXPECT_TRUE(ChannelPlaying(2));
+    EXPECT_EQ(SoundSlots[2].closed, 1);
+    EXPECT_EQ(TakeError(), 0);
+
+    PlayCopyOnce(plain, 0.5, true);
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+}
+
+} // namespace
+} // namespace runtime

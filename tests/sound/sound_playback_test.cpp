@@ -1,0 +1,244 @@
+#include "runtime/sound/sound_playback.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "runtime/sound/mixer.h"
+#include "runtime/sound/requirements.h"
+#include "runtime/sound/sound_balance.h"
+#include "runtime/sound/sound_state.h"
+#include "tests/sound/sound_fixture.h"
+
+namespace runtime {
+namespace {
+
+using SoundPlaybackTest = SoundTest;
+
+// The stream sound and a slot sound, each with the keywords given added.
+struct Kind {
+    const char* name;
+    std::optional<std::string_view> requirements;
+};
+
+std::vector<Kind> BothKinds(std::string_view stream, std::string_view slot) {
+    return {
+        {"stream", stream.empty() ? std::nullopt : std::optional(stream)},
+        {"slot",   slot                                                 }
+    };
+}
+
+TEST_F(SoundPlaybackTest, PositionCountsTheSecondsPlayedAndIs0OnceEnded) {
+    const std::string tone = WriteTone("tone.wav", 0.6);
+    for (const Kind& kind : BothKinds("", "SYNC")) {
+        const std::int32_t handle = Open(tone, kind.requirements);
+        EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
+
+        PlaySound(handle);
+        platform::SleepMs(300);
+        const double position = SoundPosition(handle);
+        EXPECT_GE(position, 0.29) << kind.name;
+        EXPECT_LT(position, 0.5) << kind.name;
+
+        WaitUntilStopped(handle);
+        EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
+        CloseSound(handle);
+    }
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundPlaybackTest, PauseHoldsThePlayWhereItIsAndPlayResumesFromThere) {
+    const std::string tone = WriteTone("tone.wav", 0.5);
+    for (const Kind& kind : BothKinds("PAUSE", "SYNC,PAUSE")) {
+        const std::int32_t handle = Open(tone, kind.requirements);
+        PlaySound(handle);
+        platform::SleepMs(200);
+
+        PauseSound(handle);
+        EXPECT_EQ(SoundPaused(handle), -1) << kind.name;
+        EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
+        const double pausedAt = SoundPosition(handle);
+        platform::SleepMs(400);
+        PauseSound(handle); // already paused: the pause tick stays
+        EXPECT_EQ(SoundPosition(handle), pausedAt) << kind.name;
+
+        PlaySound(handle);
+        EXPECT_EQ(SoundPaused(handle), 0) << kind.name;
+        EXPECT_NEAR(SoundPosition(handle), pausedAt, 0.05) << kind.name;
+        // The mixer held the sound too: what was left of it still plays after the pause.
+        EXPECT_GT(WaitUntilStopped(handle), 0.15) << kind.name;
+        CloseSound(handle);
+    }
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundPlaybackTest, OperationsRaise5WithoutTheirRequirementAndWorkWithIt) {
+    struct Need {
+        const char* operation;
+        std::string_view keyword;
+        std::function<void(std::int32_t)> run;
+    };
+    const Need needs[] = {
+        {"PauseSound",      "PAUSE", [](std::int32_t h) { PauseSound(h); }              },
+        {"SoundPaused",     "PAUSE", [](std::int32_t h) { SoundPaused(h); }             },
+        {"SoundLength",     "LEN",   [](std::int32_t h) { SoundLength(h); }             },
+        {"SetSoundVolume",  "VOL",   [](std::int32_t h) { SetSoundVolume(h, 0.5); }     },
+        {"SetSoundBalance", "VOL",   [](std::int32_t h) { SetSoundBalance(h, 1, 0, 0); }},
+    };
+    const std::string tone = WriteTone("tone.wav", 0.1);
+    for (const Need& need : needs) {
+        for (const std::string prefix : {"", "SYNC,"}) {
+            const std::string without = prefix + (need.keyword == "LEN" ? "PAUSE" : "LEN");
+            const std::string with = prefix + std::string(need.keyword);
+            for (const std::string& requirements : {without, with}) {
+                const std::int32_t handle = Open(tone, requirements);
+                ASSERT_NE(handle, NoSound) << requirements;
+                need.run(handle);
+                EXPECT_EQ(TakeError(), requirements == with ? 0 : IllegalFunctionCall)
+                    << need.operation << " " << requirements;
+                CloseSound(handle);
+            }
+        }
+    }
+}
+
+TEST_F(SoundPlaybackTest, StopEndsAPlayAtOnceEvenAPausedOne) {
+    const std::string tone = WriteTone("tone.wav", 1.0);
+    for (const Kind& kind : BothKinds("PAUSE", "SYNC,PAUSE")) {
+        const std::int32_t handle = Open(tone, kind.requirements);
+        for (const bool pause : {false, true}) {
+            PlaySound(handle);
+            if (pause) {
+                PauseSound(handle);
+            }
+            StopSound(handle);
+            EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
+            EXPECT_EQ(SoundPaused(handle), 0) << kind.name;
+            EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
+            EXPECT_FALSE(handle == StreamSoundHandle ? MusicPlaying() : ChannelPlaying(1))
+                << kind.name;
+        }
+        CloseSound(handle);
+    }
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundPlaybackTest, TheMixerCutsASlotSoundAtItsLimit) {
+    const std::int32_t handle = Open(WriteTone("tone.wav", 1.0), "SYNC");
+    SetSoundLimit(handle, 0.2);
+    PlaySound(handle);
+    const double seconds = WaitUntilStopped(handle);
+    EXPECT_GT(seconds, 0.15);
+    EXPECT_LT(seconds, 0.6);
+}
+
+TEST_F(SoundPlaybackTest, TheEventLoopsCheckOnItsOwnThreadStopsAStreamAtItsLimit) {
+    ASSERT_EQ(Open(WriteTone("tone.wav", 1.5)), StreamSoundHandle);
+    SetSoundLimit(StreamSoundHandle, 0.3);
+    std::atomic<bool> finished{false};
+    std::thread eventLoop([&] {
+        while (!finished) {
+            CheckSoundLimit();
+            platform::SleepMs(16);
+        }
+    });
+
+    PlaySound(StreamSoundHandle);
+    EXPECT_EQ(StreamSound.limitArmed, 1);
+    const double seconds = WaitUntilStopped(StreamSoundHandle);
+    finished = true;
+    eventLoop.join();
+
+    EXPECT_GE(seconds, 0.28);
+    EXPECT_LT(seconds, 0.8);
+    EXPECT_EQ(StreamSound.limitArmed, 0);
+    EXPECT_FALSE(MusicPlaying());
+    SetSoundLimit(StreamSoundHandle, 0.0);
+    PlaySound(StreamSoundHandle);
+    EXPECT_EQ(StreamSound.limitArmed, 0);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundPlaybackTest, LoopingRepeatsUntilStoppedAndRefusesALimit) {
+    const std::string tone = WriteTone("tone.wav", 0.15);
+    for (const Kind& kind : BothKinds("", "SYNC")) {
+        const std::int32_t handle = Open(tone, kind.requirements);
+        LoopSound(handle);
+        platform::SleepMs(450);
+        EXPECT_EQ(SoundPlaying(handle), -1) << kind.name;
+        EXPECT_GT(SoundPosition(handle), 0.4) << kind.name;
+        StopSound(handle);
+        EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
+        EXPECT_EQ(TakeError(), 0);
+
+        SetSoundLimit(handle, 0.1);
+        LoopSound(handle);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << kind.name;
+        EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
+        CloseSound(handle);
+    }
+}
+
+TEST_F(SoundPlaybackTest, AnMp3StreamMovesItsPositionNowOrAtTheNextStart) {
+    ASSERT_EQ(Open(WriteSilentMp3("silence.mp3", 2.0), "SETPOS"), StreamSoundHandle);
+    EXPECT_EQ(StreamSound.isMp3, 1);
+
+    SetSoundPosition(StreamSoundHandle, 1.2);
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), 0);
+    PlaySound(StreamSoundHandle);
+    EXPECT_NEAR(SoundPosition(StreamSoundHandle), 1.2, 0.05);
+    EXPECT_LT(WaitUntilStopped(StreamSoundHandle), 1.4); // the music player skipped ahead
+
+    PlaySound(StreamSoundHandle);
+    SetSoundPosition(StreamSoundHandle, 1.5);
+    EXPECT_NEAR(SoundPosition(StreamSoundHandle), 1.5, 0.05);
+    EXPECT_LT(WaitUntilStopped(StreamSoundHandle), 1.0);
+    EXPECT_EQ(TakeError(), 0);
+
+    SetSoundPosition(StreamSoundHandle, -1.0);
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+    LoopSound(StreamSoundHandle);
+    SetSoundPosition(StreamSoundHandle, 0.5);
+    EXPECT_EQ(TakeError(), IllegalFunctionCall);
+}
+
+TEST_F(SoundPlaybackTest, OnlyAnMp3StreamSoundOpenedForItMovesItsPosition) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    const std::int32_t slot = Open(tone, "SYNC");
+    ASSERT_EQ(Open(tone), StreamSoundHandle);
+    for (const std::int32_t handle : {slot, StreamSoundHandle}) {
+        SetSoundPosition(handle, 0.1);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << handle;
+    }
+}
+
+TEST_F(SoundPlaybackTest, BalanceKeepsTheSlotsPointAndVolumesStayBetween0And1) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    const std::int32_t handle = Open(tone, "SYNC,VOL");
+    SoundSlot& slot = SoundSlots[1];
+
+    SetSoundBalance(handle, 0, 0, 0);
+    EXPECT_EQ(slot.z, 1.0f); // straight ahead
+    SetSoundBalance(handle, 2, 3, 4);
+    EXPECT_EQ(slot.x, 2.0f);
+    EXPECT_EQ(slot.y, 3.0f);
+    EXPECT_EQ(slot.z, 4.0f);
+    PlaySound(handle); // puts the point back on the halted channel
+    EXPECT_EQ(SoundPlaying(handle), -1);
+
+    SetSoundVolume(handle, 0.25);
+    EXPECT_FLOAT_EQ(slot.volume, 0.25f);
+    for (const double volume : {-0.01, 1.01}) {
+        SetSoundVolume(handle, volume);
+        EXPECT_EQ(TakeError(), IllegalFunctionCall) << volume;
+    }
+    EXPECT_FLOAT_EQ(slot.volume, 0.25f);
+
+    ASSERT_EQ(Open(tone, "VOL"), StreamSoundHandle);
+    SetSoundBalance(StreamSoundHandle, 300, 0, 400);
+    EXPECT_FLOAT_EQ(StreamSound.distanceFactor, 0.5f);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+} // namespace
+} // namespace runtime
