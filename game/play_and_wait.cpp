@@ -12,7 +12,7 @@ using namespace runtime;
 
 void PlayAndWait(StringValue* fileName) {
     struct Frame {
-        std::int32_t handle;
+        SoundHandle handle;
     };
     CalledRoutine routine;
     StringValue* ownName = routine.Argument(fileName);
