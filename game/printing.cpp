@@ -1,0 +1,30 @@
+#include "game/printing.h"
+
+#include "runtime/display/text_output.h"
+#include "runtime/values/string_store.h"
+
+namespace game {
+
+using runtime::StringValue;
+
+void PrintNoBreak(StringValue* text) {
+    StringValue* fresh = runtime::AssignString(runtime::NewString(0, false), text);
+    runtime::NewLineIfNoRoom(fresh);
+    runtime::PrintText(fresh, 0);
+    runtime::FreeString(fresh);
+}
+
+void PrintWithBreak(StringValue* text) {
+    PrintNoBreak(text);
+    runtime::PrintText(runtime::PermanentEmptyString(), 1);
+}
+
+void PrintNoBreak(const char* text) {
+    PrintNoBreak(runtime::StringFromText(text));
+}
+
+void PrintWithBreak(const char* text) {
+    PrintWithBreak(runtime::StringFromText(text));
+}
+
+} // namespace game

@@ -1,0 +1,16 @@
+// The game's two ways of printing a text, each one statement: with no line break (a fresh copy
+// of the text is made room for, printed and freed) and with a line break after it.
+#pragma once
+
+#include "runtime/values/string_value.h"
+
+namespace game {
+
+void PrintNoBreak(runtime::StringValue* text);
+void PrintWithBreak(runtime::StringValue* text);
+
+// Literal texts as the game prints them.
+void PrintNoBreak(const char* text);
+void PrintWithBreak(const char* text);
+
+} // namespace game

@@ -1,0 +1,261 @@
+"""The game as a player meets it: the title logo, the title and story, the rounds, both
+endings and the closing prompt. Most tests run a copy of the program folder with short sounds,
+so that the logo and the title sting pass quickly."""
+
+import math
+import os
+import shutil
+import struct
+import time
+import unittest
+import wave
+
+import numpy as np
+
+from harness import (BUILD, FONT_8X8, TIME_FACTOR, Program, ProgramTestCase, program_path,
+                     read_text_cells)
+
+BLACK, CYAN, MAGENTA, LIGHT_GREY = (0, 0, 0), (0, 0xAA, 0xAA), (0xAA, 0, 0xAA), (0xAA, 0xAA, 0xAA)
+WHITE, GREY, RED = (0xFF, 0xFF, 0xFF), (0xAA, 0xAA, 0xAA), (0xAA, 0, 0)
+
+GOOD_BRANDS = ("Super Zit Killer", "No-Zittle")
+FORBIDDEN_BRANDS = ("Coxy", "Smearisil")
+STORY_LAST_ROW = "Press any key to play."
+
+# Seconds each sound of the quick program folder lasts.
+SHORT_SOUNDS = {"fhg.wav": 2.0, "zit.wav": 1.5, "tryagain.wav": 0.3, "doya.wav": 0.3}
+
+
+def write_tone(path, seconds):
+    """A quiet 440 Hz tone, 22050 Hz 16-bit mono."""
+    rate = 22050
+    frames = b"".join(struct.pack("<h", int(3000 * math.sin(2 * math.pi * 440 * i / rate)))
+                      for i in range(int(rate * seconds)))
+    with wave.open(path, "wb") as sound:
+        sound.setnchannels(1)
+        sound.setsampwidth(2)
+        sound.setframerate(rate)
+        sound.writeframes(frames)
+
+
+def text(pixels):
+    return read_text_cells(pixels, 80, 25)
+
+
+def ink_colour(pixels, row, column):
+    """The colour of the ink in a text cell (1-based row and column)."""
+    cell = pixels[(row - 1) * 16:row * 16, (column - 1) * 8:column * 8].reshape(-1, 3)
+    colours = [tuple(int(c) for c in colour) for colour in np.unique(cell, axis=0)]
+    return next(colour for colour in colours if colour != BLACK)
+
+
+def shown_brand(lines):
+    """(brand, row, column) of the brand name on the screen (1-based), or None."""
+    for row, line in enumerate(lines, start=1):
+        for brand in GOOD_BRANDS + FORBIDDEN_BRANDS:
+            if line.strip() == brand:
+                return brand, row, line.index(brand) + 1
+    return None
+
+
+class GameTestCase(ProgramTestCase):
+    def start_game(self, sounds=SHORT_SOUNDS):
+        """The game from a program folder of its own with the given sounds."""
+        folder = os.path.join(self.folder.name, "game")
+        os.mkdir(folder)
+        shutil.copy(program_path("pustulon"), folder)
+        for name, seconds in sounds.items():
+            write_tone(os.path.join(folder, name), seconds)
+        program = Program(self.server, [os.path.join(folder, "pustulon")])
+        self.programs.append(program)
+        program.find_window()
+        return program
+
+    def wait_for_text(self, program, condition, timeout=15.0):
+        return text(program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
+                                            condition(text(p)), timeout=timeout))
+
+    def reach_story(self, program):
+        lines = self.wait_for_text(program, lambda t: t[23].strip() == STORY_LAST_ROW)
+        program.focus()
+        return lines
+
+    def reach_rounds(self, program):
+        self.reach_story(program)
+        program.keys("space")
+        return self.wait_for_text(program, lambda t: shown_brand(t) is not None)
+
+    def wait_for_fresh_brand(self, program, wanted, timeout=60.0):
+        """Waits until a brand of `wanted` has just appeared (seen within 0.8 s of the screen
+        changing to it), so that a key sent now lands while it is shown. Returns what
+        shown_brand gives."""
+        deadline = time.monotonic() + timeout * TIME_FACTOR
+        last, since = None, time.monotonic()
+        while time.monotonic() < deadline:
+            brand = shown_brand(text(program.screenshot()))
+            if brand != last:
+                last, since = brand, time.monotonic()
+            if brand and brand[0] in wanted and time.monotonic() - since < 0.8:
+                return brand
+            time.sleep(0.05)
+        raise AssertionError(f"no fresh brand among {wanted}")
+
+    def end(self, program):
+        started = time.monotonic()
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+        self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
+
+    def lose(self, program):
+        """Presses on a forbidden brand; returns the screen's text lines and the brand's row."""
+        _, row, _ = self.wait_for_fresh_brand(program, FORBIDDEN_BRANDS)
+        program.keys("space")
+        lines = self.wait_for_text(program, lambda t: t[row + 3].startswith("Do you dare? "))
+        return lines, row
+
+
+class TitleTest(GameTestCase):
+    def test_the_title_logo_is_the_four_colour_picture_with_the_makers_name(self):
+        # The program as built, with its own jingle under the logo.
+        program = self.start("pustulon")
+        program.find_window()
+        pixels = program.wait_for_screen(
+            lambda p: p.shape[:2] == (200, 320) and
+            read_text_cells(p, 40, 25, FONT_8X8, 8, 8)[20][18:23] == "Games", timeout=10)
+        colours = {tuple(int(c) for c in colour) for colour in np.unique(pixels.reshape(-1, 3),
+                                                                          axis=0)}
+        self.assertLessEqual(colours, {BLACK, CYAN, MAGENTA, LIGHT_GREY})
+
+        def near(x, y, colour):
+            area = pixels[y - 1:y + 2, x - 1:x + 2].reshape(-1, 3)
+            return any(tuple(int(c) for c in pixel) == colour for pixel in area)
+
+        landmarks = [
+            ((210, 100), CYAN, "the big globe's right edge"),
+            ((110, 100), CYAN, "the big globe's left edge"),
+            ((160, 50), CYAN, "the big globe's top"),
+            ((51, 51), MAGENTA, "the top left globe's rim"),
+            ((268, 148), MAGENTA, "the bottom right globe's rim"),
+            ((100, 68), CYAN, "the falling diagonal"),
+            ((100, 131), CYAN, "the rising diagonal"),
+            ((160, 30), CYAN, "the box's top edge"),
+            ((160, 169), CYAN, "the box's bottom edge"),
+            ((30, 100), CYAN, "the box's left edge"),
+        ]
+        for (x, y), colour, what in landmarks:
+            self.assertTrue(near(x, y, colour), what)
+        self.assertEqual(tuple(int(c) for c in pixels[5, 5]), BLACK)
+        words = read_text_cells(pixels, 40, 25, FONT_8X8, 8, 8)
+        self.assertEqual(words[4][13:23], "Fernhollow")
+        self.assertEqual(words[20][18:23], "Games")
+        self.end(program)
+
+    def test_the_title_shows_alone_while_its_sting_plays_then_the_story(self):
+        program = self.start_game()
+        title = self.wait_for_text(program, lambda t: t[3].strip() == "The Pustulon")
+        self.assertEqual(title[3].index("The Pustulon"), 34)
+        self.assertTrue(all(line.strip() == "" for line in title[4:]))
+        program.focus()
+        program.keys("space")  # during the sting: drained before the story waits
+        pixels = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
+                                         text(p)[23].strip() == STORY_LAST_ROW)
+        lines = text(pixels)
+        self.assertEqual(ink_colour(pixels, 4, 35), WHITE)
+        story = {
+            6: "You are Doya.  You have moved to Kookie's home planet of Spittuie.",
+            8: "your face.",
+            15: "Get to it already!!!!!!",
+            24: STORY_LAST_ROW,
+        }
+        for row, line in story.items():
+            column = round(41 - len(line) / 2)
+            self.assertEqual(lines[row - 1][column - 1:column - 1 + len(line)], line, row)
+            self.assertEqual(ink_colour(pixels, row, column), GREY, row)
+        self.assertEqual(lines[7].index("your face."), 35, "ties go to the even column")
+        # The border of stars runs: two screenshots apart differ on the top row.
+        first = text(program.screenshot())[0]
+        time.sleep(0.15)
+        second = text(program.screenshot())[0]
+        self.assertNotEqual(first, second)
+        self.assertEqual(set(first.strip()) | set(second.strip()), {"*", " "})
+        self.assertEqual(ink_colour(pixels, 1, lines[0].index("*") + 1), RED)
+        # The key typed during the sting did not start the game.
+        time.sleep(1.0)
+        self.assertEqual(text(program.screenshot())[23].strip(), STORY_LAST_ROW)
+        self.end(program)
+
+    def test_without_its_sound_files_the_game_goes_straight_to_the_story(self):
+        program = self.start_game(sounds={})
+        started = time.monotonic()
+        self.reach_story(program)
+        self.assertLess(time.monotonic() - started, 3.0 * TIME_FACTOR)
+        self.end(program)
+
+
+class RoundsTest(GameTestCase):
+    def test_a_press_on_a_forbidden_name_loses_and_no_ends_with_the_closing_prompt(self):
+        program = self.start_game()
+        self.reach_rounds(program)
+        lines, row = self.lose(program)
+        self.assertEqual(lines[row].rstrip(),
+                         "AHHHH!!!!!  You've tried that.  The zit thrives and engulfs your whole")
+        self.assertEqual(lines[row + 1].rstrip(), "face.   You die of starvation.")
+        self.assertEqual(lines[row + 2][:18], "Your score is  0 .")
+        program.keys("n", "Return")
+        lines = self.wait_for_text(program,
+                                   lambda t: t[24].startswith("Press any key to continue"))
+        self.assertEqual(lines[row + 4].rstrip(), "The zit prevails once again!")
+        program.keys("space")
+        self.assertEqual(program.wait(timeout=5), 0)
+
+    def test_yes_plays_again_and_a_press_on_a_good_name_scores(self):
+        program = self.start_game()
+        self.reach_rounds(program)
+        self.lose(program)
+        program.keys("y", "Return")
+        self.wait_for_fresh_brand(program, GOOD_BRANDS)
+        program.keys("space")
+        lines, row = self.lose(program)
+        self.assertEqual(lines[row + 2][:18], "Your score is  1 .")
+        self.end(program)
+
+    def test_twenty_good_presses_win(self):
+        program = self.start_game()
+        self.reach_rounds(program)
+        for _ in range(20):
+            pressed = self.wait_for_fresh_brand(program, GOOD_BRANDS, timeout=120)
+            program.keys("space")
+            # The next round's name, or the win with the last name still shown.
+            self.wait_for_text(program, lambda t: shown_brand(t) != pressed or
+                               t[0].strip().startswith("You've beaten"))
+        lines = self.wait_for_text(program, lambda t: t[2].startswith("Do you want to play again? "))
+        self.assertEqual(lines[0].strip(),
+                         "You've beaten the pustulon!!  Now you can show your face at cocktail")
+        self.assertEqual(lines[1].strip(), "parties!")
+        program.keys("n", "Return")
+        lines = self.wait_for_text(program,
+                                   lambda t: t[24].startswith("Press any key to continue"))
+        self.assertEqual(lines[3].rstrip(), "Well, you can always order SUPER PUSTULON, right?")
+        self.end(program)
+
+
+class ClosingTest(GameTestCase):
+    def test_closing_the_window_in_each_state_ends_the_game(self):
+        states = {
+            "title logo": lambda program: program.wait_for_screen(
+                lambda p: p.shape[:2] == (200, 320)),
+            "story": self.reach_story,
+            "round": self.reach_rounds,
+            "the question after a loss": lambda program: (self.reach_rounds(program),
+                                                          self.lose(program)),
+        }
+        for state, reach in states.items():
+            with self.subTest(state):
+                program = self.start_game()
+                reach(program)
+                self.end(program)
+                shutil.rmtree(os.path.join(self.folder.name, "game"))
+
+
+if __name__ == "__main__":
+    unittest.main()
