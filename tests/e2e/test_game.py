@@ -204,7 +204,8 @@ class RoundsTest(GameTestCase):
         program.keys("n", "Return")
         lines = self.wait_for_text(program,
                                    lambda t: t[24].startswith("Press any key to continue"))
-        self.assertEqual(lines[row + 4].rstrip(), "The zit prevails once again!")
+        # Below a name on row 20 the text reaches the bottom row and scrolls up once.
+        self.assertEqual(lines[min(row + 4, 23)].rstrip(), "The zit prevails once again!")
         program.keys("space")
         self.assertEqual(program.wait(timeout=5), 0)
 

@@ -9,9 +9,8 @@ from harness import TIME_FACTOR, ProgramTestCase, read_text_cells
 
 
 class WindowTest(ProgramTestCase):
-    def test_game_window_shows_the_empty_text_screen_and_closes_with_exit_code_0(self):
-        program = self.start("pustulon")
-        program.find_window()
+    def test_the_window_opens_on_the_empty_text_screen_and_closes_with_exit_code_0(self):
+        program = self.run_script("")
         self.assertEqual(program.window_size(), (640, 400))
         pixels = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640))
         self.assertTrue(np.all(pixels == 0), "the empty text screen is black")
