@@ -2,16 +2,125 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <vector>
 
+#include "runtime/display/detail/ellipse_walk.h"
 #include "tests/display/drawing_fixture.h"
 
 namespace runtime {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr double FullTurn = 2 * Pi;
+
+// A circle statement in pixel coordinates: centre, radius, aspect and the arc's angles.
+struct Curve {
+    std::int32_t centreX;
+    std::int32_t centreY;
+    double radius;
+    double aspect;
+    double start;
+    double end;
+};
+
+// The circle's walk as specified, written plainly: a unit vector rotated step by step from
+// angle 0 over the whole quarter; a point is plotted, in the quadrants whose angle counters lie
+// on the arc, once the next point no longer touches the last one plotted.
+void DrawAsSpecified(TestImage& image, const Curve& curve) {
+    double radiusX = curve.radius;
+    double radiusY = curve.radius;
+    if (curve.aspect >= 0) {
+        if (curve.aspect < 1) {
+            radiusY = curve.aspect * curve.radius;
+        } else if (curve.aspect > 1) {
+            radiusX = curve.radius / curve.aspect;
+        }
+    } else if (curve.aspect > -1) {
+        radiusY = (curve.aspect + 1) * curve.radius;
+    }
+    const bool inverted = curve.start > curve.end;
+    const double start = std::min(curve.start, curve.end);
+    const double end = std::max(curve.start, curve.end);
+    const auto onArc = [&](double angle) {
+        return inverted ? angle <= start || angle >= end : start <= angle && angle <= end;
+    };
+    const auto steps = static_cast<std::int64_t>(2 * Pi * curve.radius / 4 + 0.5);
+    const double delta = Pi / 2 / static_cast<double>(steps);
+    const double sinDelta = std::sin(delta);
+    const double cosDelta = std::cos(delta);
+    double a0 = 0;
+    double a1 = Pi;
+    double a2 = Pi;
+    double a3 = 2 * Pi;
+    double c = 1;
+    double s = 0;
+    Pixel pending;
+    Pixel plotted;
+    const auto plot = [&](Pixel offset) {
+        const auto [ox, oy] = offset;
+        const std::int32_t x = curve.centreX;
+        const std::int32_t y = curve.centreY;
+        if (onArc(a0)) {
+            PlotPixelClipped(image.record, x + ox, y + oy, 1);
+        }
+        if (onArc(a1)) {
+            PlotPixelClipped(image.record, x - ox, y + oy, 1);
+        }
+        if (onArc(a2)) {
+            PlotPixelClipped(image.record, x - ox, y - oy, 1);
+        }
+        if (onArc(a3)) {
+            PlotPixelClipped(image.record, x + ox, y - oy, 1);
+        }
+        plotted = offset;
+    };
+    for (std::int64_t k = 0;; ++k) {
+        const Pixel next{static_cast<std::int32_t>(c * radiusX + 0.5),
+                         static_cast<std::int32_t>(s * radiusY - 0.5)};
+        if (k == 0) {
+            pending = next;
+        }
+        if (k == 0 || std::abs(next.first - plotted.first) > 1 ||
+            std::abs(next.second - plotted.second) > 1) {
+            plot(pending);
+        }
+        pending = next;
+        if (k == steps) {
+            plot(pending);
+            return;
+        }
+        const double rotatedC = c * cosDelta + s * sinDelta;
+        s = s * cosDelta - c * sinDelta;
+        c = rotatedC;
+        a0 += delta;
+        a1 -= delta;
+        a2 += delta;
+        a3 -= delta;
+    }
+}
+
+// The first pixel, by rows, where two images of one size differ.
+std::optional<Pixel> FirstDifference(const TestImage& drawn, const TestImage& expected) {
+    for (std::int32_t y = 0; y < drawn.record.height; ++y) {
+        for (std::int32_t x = 0; x < drawn.record.width; ++x) {
+            if (drawn.At(x, y) != expected.At(x, y)) {
+                return Pixel{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The arc from `start` to `end` as the circle statement reads it.
+detail::Arc ArcOf(double start, double end) {
+    const detail::ArcEnd first{std::min(start, end), false};
+    const detail::ArcEnd last{std::max(start, end), false};
+    return {first, last, start > end};
+}
 
 class Circles : public DrawingTest {
 protected:
@@ -159,33 +268,93 @@ TEST_F(Circles, WindowCoordinatesScaleTheRadiusAcrossAndMoveTheCentre) {
     EXPECT_EQ(Extremes(), (Extent{100, 50, 140, 90}));
 }
 
-// A view crossing a large curve: the walk goes only where points can land in the view, and
-// there the pixels must be exactly those of the whole walk. The whole walk is drawn on a canvas
-// holding the whole ellipse, where nothing is left out, and compared inside the small view.
-TEST_F(Circles, ViewOnALargeCurveGetsExactlyThePixelsOfTheWholeWalk) {
-    constexpr std::uint32_t Arcs = CircleStartGiven | CircleEndGiven;
+// Circles whose quarter walk is short enough to take in full get exactly the pixels of the
+// running rotation. In each case a vector restarted from its exact angle every few hundred steps
+// would put a pixel elsewhere, or plot a point at a step whose angle lies on the other side of
+// an arc's end.
+TEST_F(Circles, CurvesWithinTheBoundGetThePixelsOfTheRunningRotation) {
+    const Curve cases[] = {
+        {512,   512,  489,    1,    0,      FullTurn  },
+        {512,   512,  346.5,  1,    0,      FullTurn  }, // the top, half a pixel from a row
+        {-1500, 1500, 2521,   1,    0,      FullTurn  },
+        {-700,  2500, 2613,   1,    0,      FullTurn  },
+        {512,   2200, 2005.5, 1,    Pi / 4, 3 * Pi / 4}, // the arc over the top
+        {512,   512,  332.5,  0.6,  0,      FullTurn  },
+        {512,   512,  346.5,  1.7,  0,      FullTurn  },
+        {512,   512,  311,    -0.4, 0,      FullTurn  },
+        {512,   512,  311,    1,    0,      1.049     }, // ends between two steps
+        {512,   512,  489,    1,    5.5,    1.0       }, // through 0
+    };
+    for (const Curve& curve : cases) {
+        TestImage drawn(1024, 1024, 1, 12);
+        TestImage expected(1024, 1024, 1, 12);
+        DestinationImage.Set(1, &drawn.record);
+
+        DrawCircle(curve.centreX, curve.centreY, curve.radius, 1, curve.start, curve.end,
+                   curve.aspect,
+                   CircleColourGiven | CircleStartGiven | CircleEndGiven | CircleAspectGiven);
+
+        DrawAsSpecified(expected, curve);
+        ASSERT_FALSE(expected.Lit().empty()) << "the curve must cross the image";
+        EXPECT_EQ(FirstDifference(drawn, expected), std::nullopt)
+            << "radius " << curve.radius << " aspect " << curve.aspect << " arc " << curve.start
+            << " to " << curve.end;
+    }
+}
+
+// A quarter walk of exactly the bound's steps still rotates all the way; with one step more
+// (here, the bound one step lower) it restarts its vector, and one pixel moves.
+TEST_F(Circles, TheBoundIsTheLongestWalkRotatedAllTheWay) {
+    const Curve curve{512, 512, 489, 1, 0, FullTurn};
+    TestImage expected(1024, 1024, 1, 12);
+    DrawAsSpecified(expected, curve);
+    const std::int64_t steps = detail::QuarterSteps(curve.radius);
+    struct Case {
+        std::int64_t bound;
+        bool asSpecified;
+    };
+    const Case cases[] = {
+        {steps,     true },
+        {steps - 1, false},
+    };
+    for (const Case& test : cases) {
+        TestImage drawn(1024, 1024, 1, 12);
+
+        detail::WalkEllipse(drawn.record, {curve.centreX, curve.centreY},
+                            {curve.radius, curve.radius}, steps, ArcOf(curve.start, curve.end), 1,
+                            test.bound);
+
+        EXPECT_EQ(FirstDifference(drawn, expected) == std::nullopt, test.asSpecified) << test.bound;
+    }
+}
+
+// A view crossing a curve whose walk is beyond the bound (here made 0): the walk goes only
+// where points can land in the view, and there the pixels must be exactly those of the whole
+// walk. The whole walk is drawn on a canvas holding the whole ellipse, where nothing is left
+// out, and compared inside the small view.
+TEST_F(Circles, BeyondTheBoundAViewGetsExactlyThePixelsOfTheWholeWalk) {
+    constexpr std::int64_t BoundBelowEveryWalk = 0;
     struct Case {
         double radius;
         double aspect;
         double start, end;
-        std::uint32_t passed;
         double viewAngle;   // where on the ellipse the view lies
         std::int32_t reach; // half the view's side
     };
     const Case cases[] = {
-        {700.3,  1,    0,          0,      0,    0.7,        20},
-        {700.3,  1,    0,          0,      0,    Pi / 2,     40}, // across the axis
-        {700.3,  1,    0,          0,      0,    2.9,        3 },
-        {703.5,  0.3,  0,          0,      0,    1.2,        25}, // half-pixel radii
-        {698.75, 0.5,  0,          0,      0,    4.2,        60},
-        {700.3,  2.5,  0,          0,      0,    5.1,        30},
-        {700.3,  -0.4, 0,          0,      0,    1.9,        15},
-        {700.3,  1,    0,          Pi / 2, Arcs, Pi / 2,     8 }, // an arc ending on the axis
-        {700.3,  0.7,  Pi / 2,     Pi,     Arcs, Pi / 2,     8 },
-        {700.3,  1,    3 * Pi / 2, 2 * Pi, Arcs, 3 * Pi / 2, 8 },
-        {700.3,  1,    5.5,        1.0,    Arcs, 0.9,        30}, // through 0
-        {700.3,  1,    0.3,        2.0,    Arcs, 1.1,        50},
-        {900.9,  0.1,  0,          0,      0,    0.4,        10},
+        {700.3,  1,    0,          FullTurn, 0.7,        20},
+        {700.3,  1,    0,          FullTurn, Pi / 2,     40}, // across the axis
+        {700.3,  1,    0,          FullTurn, 2.9,        3 },
+        {703.5,  0.3,  0,          FullTurn, 1.2,        25}, // half-pixel radii
+        {698.75, 0.5,  0,          FullTurn, 4.2,        60},
+        {700.3,  2.5,  0,          FullTurn, 5.1,        30},
+        {700.3,  -0.4, 0,          FullTurn, 1.9,        15},
+        {700.3,  1,    0,          Pi / 2,   Pi / 2,     8 }, // an arc ending on the axis
+        {700.3,  0.7,  Pi / 2,     Pi,       Pi / 2,     8 },
+        {700.3,  1,    3 * Pi / 2, FullTurn, 3 * Pi / 2, 8 },
+        {700.3,  1,    5.5,        1.0,      0.9,        30}, // through 0
+        {700.3,  1,    0.3,        2.0,      1.1,        50},
+        {900.9,  0.1,  0,          FullTurn, 0.4,        10},
     };
     for (const Case& test : cases) {
         double radiusX = test.radius;
@@ -197,14 +366,13 @@ TEST_F(Circles, ViewOnALargeCurveGetsExactlyThePixelsOfTheWholeWalk) {
         }
         const auto width = static_cast<std::uint16_t>(2 * radiusX + 8);
         const auto height = static_cast<std::uint16_t>(2 * radiusY + 8);
-        const double centreX = width / 2;
-        const double centreY = height / 2;
+        const detail::Centre centre{width / 2, height / 2};
         TestImage whole(width, height, 1, 13);
         TestImage viewed(width, height, 1, 13);
         const auto onCurveX =
-            static_cast<std::int32_t>(centreX + std::cos(test.viewAngle) * radiusX);
+            static_cast<std::int32_t>(centre.x + std::cos(test.viewAngle) * radiusX);
         const auto onCurveY =
-            static_cast<std::int32_t>(centreY - std::sin(test.viewAngle) * radiusY);
+            static_cast<std::int32_t>(centre.y - std::sin(test.viewAngle) * radiusY);
         ImageSurface& view = viewed.record;
         view.clipLeft = std::max(onCurveX - test.reach, 0);
         view.clipTop = std::max(onCurveY - test.reach, 0);
@@ -212,12 +380,11 @@ TEST_F(Circles, ViewOnALargeCurveGetsExactlyThePixelsOfTheWholeWalk) {
         view.clipBottom = std::min(onCurveY + test.reach, height - 1);
 
         for (TestImage* image : {&whole, &viewed}) {
-            DestinationImage.Set(1, &image->record);
-            DrawCircle(centreX, centreY, test.radius, 1, test.start, test.end, test.aspect,
-                       CircleColourGiven | CircleAspectGiven | test.passed);
+            detail::WalkEllipse(image->record, centre, {radiusX, radiusY},
+                                detail::QuarterSteps(test.radius), ArcOf(test.start, test.end), 1,
+                                BoundBelowEveryWalk);
         }
 
-        ASSERT_EQ(PendingError, 0);
         std::ptrdiff_t litInView = 0;
         for (std::int32_t y = view.clipTop; y <= view.clipBottom; ++y) {
             for (std::int32_t x = view.clipLeft; x <= view.clipRight; ++x) {

@@ -18,9 +18,9 @@ constexpr double QuarterTurn = Pi / 2;
 // With more steps the angle step would fall below the resolution of an angle near a right angle.
 constexpr double MostQuarterSteps = 0x1p53;
 
-// Every this many steps the rotating vector is set from its exact angle instead of being rotated:
-// the walk can then start at such a step exactly as if it had walked there, and the rounding of
-// the rotation does not pile up over long walks.
+// In a walk too long to take in full, every this many steps the rotating vector is set from its
+// exact angle instead of being rotated: the walk can then start at such a step exactly as if it
+// had walked there, and the rounding of the rotation does not pile up over the long walk.
 constexpr std::int64_t RotationRestartSteps = 256;
 
 // Fewer steps before the visible ones are walked through: a restart would cost about as much.
@@ -58,6 +58,10 @@ struct QuadrantAngles {
     double lowerRight = 2 * Pi;
 };
 
+// How the walk's unit vector moves from one step to the next: rotated by the step every time,
+// or restarted from its exact angle every RotationRestartSteps steps.
+enum class Rotation { Running, Restarted };
+
 // The walk over the angles 0 to pi/2, plotting each point in the four quadrants. A point is
 // held back until the next one shows whether it is needed: it is skipped when that next point
 // still touches the last one plotted, so the curve stays thin. The arc test uses the angles of
@@ -65,9 +69,9 @@ struct QuadrantAngles {
 class QuadrantWalk {
 public:
     QuadrantWalk(ImageSurface& image, Centre centre, const Radii& radii, std::int64_t steps,
-                 const Arc& arc, std::uint32_t colour)
+                 const Arc& arc, std::uint32_t colour, Rotation rotation)
         : image_(&image), centre_(centre), radii_(radii), steps_(steps), arc_(arc), colour_(colour),
-          angleStep_(steps > 0 ? QuarterTurn / static_cast<double>(steps) : 0),
+          rotation_(rotation), angleStep_(steps > 0 ? QuarterTurn / static_cast<double>(steps) : 0),
           stepSine_(std::sin(angleStep_)), stepCosine_(std::cos(angleStep_)) {
         StartAt(0);
     }
@@ -88,8 +92,8 @@ public:
         return settled_;
     }
 
-    // Goes on from `step` (0 or a multiple of RotationRestartSteps) with no point held back,
-    // with the vector and the angle counters a walk from step 0 has there.
+    // Goes on from `step` (0, or a multiple of RotationRestartSteps in a restarted walk) with no
+    // point held back, with the vector and the angle counters a walk from step 0 has there.
     void StartAt(std::int64_t step) {
         step_ = step;
         firstStep_ = step;
@@ -124,7 +128,7 @@ public:
             return;
         }
         ++step_;
-        if (step_ % RotationRestartSteps == 0) {
+        if (rotation_ == Rotation::Restarted && step_ % RotationRestartSteps == 0) {
             SetVector(step_);
         } else {
             const double rotatedCosine = cosine_ * stepCosine_ + sine_ * stepSine_;
@@ -197,6 +201,7 @@ private:
     std::int64_t steps_;
     Arc arc_;
     std::uint32_t colour_;
+    Rotation rotation_;
     double angleStep_;
     double stepSine_;
     double stepCosine_;
@@ -304,12 +309,19 @@ std::int64_t QuarterSteps(double pixelRadius) {
 }
 
 void WalkEllipse(ImageSurface& image, Centre centre, const Radii& radii, std::int64_t steps,
-                 const Arc& arc, std::uint32_t colour) {
+                 const Arc& arc, std::uint32_t colour, std::int64_t longestRunningWalk) {
+    if (steps <= longestRunningWalk) {
+        QuadrantWalk walk(image, centre, radii, steps, arc, colour, Rotation::Running);
+        while (!walk.Done()) {
+            walk.Advance();
+        }
+        return;
+    }
     const StepRange visible = VisibleSteps(image, centre, radii, steps);
     if (visible.Empty()) {
         return;
     }
-    QuadrantWalk walk(image, centre, radii, steps, arc, colour);
+    QuadrantWalk walk(image, centre, radii, steps, arc, colour, Rotation::Restarted);
     if (visible.first >= ShortestSkip) {
         RestartAhead(walk, visible.first);
     }

@@ -1,7 +1,11 @@
 // The curve of the circle statement: a walk over the first quadrant of an ellipse by a rotating
-// unit vector, each point mirrored into the four quadrants. Only the stretches of the walk whose
-// points can land in the graphics view are walked, so that the cost follows what is drawn and
-// not the radius; inside the view the pixels are those of the whole walk.
+// unit vector, each point mirrored into the four quadrants and plotted clipped to the graphics
+// view. A walk short enough to take in full rotates the vector step by step over the whole
+// quarter. A longer one, for a radius beyond a hundred thousand pixels, walks only the stretches
+// whose points can land in the view, so that its cost follows what is drawn and not the radius; to
+// start anywhere it sets its vector from the exact angle every few hundred steps, and inside the
+// view its pixels are those of that whole restarted walk, which may round a point to the next
+// pixel where the running rotation would not.
 #pragma once
 
 #include <cstdint>
@@ -52,9 +56,16 @@ PointOffset OffsetAt(double cosine, double sine, const Radii& radii);
 // steps than it can.
 std::int64_t QuarterSteps(double pixelRadius);
 
+// The most steps of a quarter walk that is taken in full with the running rotation: a few
+// milliseconds of walking (bench/circle_bench), for a radius of about 167 000 pixels.
+inline constexpr std::int64_t LongestRunningWalk = std::int64_t{1} << 18;
+
 // Plots with the colour, clipped to the graphics view, the points of the walk of `steps` steps
-// around the centre that lie on the arc. The radii are finite.
+// around the centre that lie on the arc: the running rotation over the whole quarter up to
+// `longestRunningWalk` steps, the restarted walk through the view's stretches beyond. The radii
+// are finite.
 void WalkEllipse(ImageSurface& image, Centre centre, const Radii& radii, std::int64_t steps,
-                 const Arc& arc, std::uint32_t colour);
+                 const Arc& arc, std::uint32_t colour,
+                 std::int64_t longestRunningWalk = LongestRunningWalk);
 
 } // namespace runtime::detail
