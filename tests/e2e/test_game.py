@@ -204,8 +204,9 @@ class RoundsTest(GameTestCase):
         program.keys("n", "Return")
         lines = self.wait_for_text(program,
                                    lambda t: t[24].startswith("Press any key to continue"))
-        # Below a name on row 20 the text reaches the bottom row and scrolls up once.
-        self.assertEqual(lines[min(row + 4, 23)].rstrip(), "The zit prevails once again!")
+        # Near the bottom the text view scrolls: read the last lines above the prompt.
+        written = [line.rstrip() for line in lines[:24] if line.strip()]
+        self.assertEqual(written[-2:], ["Do you dare? n", "The zit prevails once again!"])
         program.keys("space")
         self.assertEqual(program.wait(timeout=5), 0)
 
