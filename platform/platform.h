@@ -47,10 +47,11 @@ LockState ReadLockState();
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 
-// Shows a modal message box and waits for the answer. When no box can be shown at all, the
-// caption and text go to standard error and the answer is Ok or Yes. Any thread.
+// Shows a modal message box and waits for the answer. When no box can be shown at all, nobody
+// can answer: the caption, the text, why the box could not open and `unansweredOutcome` (what
+// the caller does next) go to standard error, and the answer is No (Ok for an OK box). Any thread.
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons);
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome);
 
 struct DisplayMode {
     std::uint16_t width = 0;

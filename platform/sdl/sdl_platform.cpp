@@ -166,7 +166,7 @@ LockState ReadLockState() {
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons) {
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome) {
     const std::string captionText(caption);
     const std::string bodyText(text);
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
@@ -186,10 +186,13 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     data.buttons = yesNo ? yesNoButtons : okButton;
     int buttonId = -1;
     if (SDL_ShowMessageBox(&data, &buttonId) != 0) {
-        // No box can be shown: the message still reaches the player, and the program goes on.
-        std::fprintf(stderr, "%s\n%s\n", captionText.c_str(), bodyText.c_str());
+        // The message still reaches the player; since nobody can agree to go on, the caller
+        // takes the cautious answer.
+        std::fprintf(stderr, "%s\n%s\nThe message box could not be shown: %s\n%.*s\n",
+                     captionText.c_str(), bodyText.c_str(), SDL_GetError(),
+                     static_cast<int>(unansweredOutcome.size()), unansweredOutcome.data());
         std::fflush(stderr);
-        return yesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+        return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
     }
     if (!yesNo) {
         return MessageBoxAnswer::Ok;
