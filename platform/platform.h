@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// Starts the window system, timer and audio. On failure returns false and fills `error`.
+// Starts the window system, timer and audio. On failure returns false and fills `error`. A
+// display that shows nothing counts as a failure unless the user chose it by name.
 bool Init(std::string& error);
 
 // Stops what Init started. Called once at process exit.

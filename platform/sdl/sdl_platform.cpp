@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,30 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
     }
 }
 
+// Where no display can be reached, SDL falls back to a driver that shows nothing, and the
+// program would run unseen and for ever. Only a user who names such a driver gets one.
+bool LandedOnInvisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver == nullptr || (requested != nullptr && *requested != '\0')) {
+        return false;
+    }
+    const std::string_view driverName(driver);
+    return driverName == "offscreen" || driverName == "dummy";
+}
+
+// The variables that name the display, as the user set them.
+std::string DisplayVariables() {
+    std::string described;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        described += described.empty() ? "" : ", ";
+        described += name;
+        described += value != nullptr && *value != '\0' ? std::string("=") + value : " is not set";
+    }
+    return described;
+}
+
 } // namespace
 
 bool Init(std::string& error) {
@@ -91,6 +116,11 @@ bool Init(std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    if (LandedOnInvisibleDisplay()) {
+        error = "no display could be reached (" + DisplayVariables() + ")";
+        SDL_Quit();
         return false;
     }
     // A machine without a sound device still runs the game: sound then plays into nothing.
