@@ -24,6 +24,8 @@ if ! command -v debootstrap >/dev/null; then
 fi
 
 root=$(mktemp -d /var/tmp/pustulon-fresh.XXXXXX)
+# The root's own top folder: every user inside must be able to pass through it.
+chmod 0755 "$root"
 log=$(mktemp)
 mounts=()
 
@@ -82,6 +84,7 @@ mount_in_root dev --bind /dev
 # The root's own shared memory, which must not reach the host's through the bound /dev.
 mount --make-slave "$root/dev"
 mount_in_root dev/shm -t tmpfs -o mode=1777,size=512m tmpfs
+mount_in_root dev/pts --bind /dev/pts
 
 commit=$(git -C "$repository" -c safe.directory="$repository" rev-parse --short HEAD)
 echo "== A new user with sudo rights and make, and the repository at $commit"
