@@ -77,6 +77,8 @@ deb $mirror bookworm-updates main
 deb $security_mirror bookworm-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# As on an installed system, the machine's own name resolves (sudo looks it up).
+printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(uname -n)" >"$root/etc/hosts"
 
 mount_in_root proc -t proc proc
 mount_in_root sys -t sysfs sysfs
