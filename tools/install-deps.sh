@@ -7,7 +7,9 @@ packages=(
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps x11-utils libx11-6 python3 python3-pil python3-numpy
-    fonts-dejavu-core xfonts-base
+    fonts-dejavu-core
+    # The X core fonts: without them SDL cannot draw a message box at all.
+    xfonts-base
 )
 
 missing=()
