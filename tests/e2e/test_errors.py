@@ -68,9 +68,9 @@ class ErrorWithoutMessageBoxTest(ProgramTestCase):
                 self.assertEqual(program.wait(timeout=10), 0)
                 errors = program.error_output()
                 self.assertTrue(errors.startswith(box), errors)
-                reason, last = errors[len(box):].splitlines()[-2:]
+                reason, outcome_line = errors[len(box):].splitlines()[:2]
                 self.assertRegex(reason, r"^The message box could not be shown: \S")
-                self.assertEqual(last, outcome)
+                self.assertEqual(outcome_line, outcome)
                 self.assertNotIn("after", program.output())
 
 
