@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// Starts the window system, timer and audio. On failure returns false and fills `error`.
+// Starts the window system, timer and audio. On failure returns false and fills `error`. A
+// display that shows nothing counts as a failure unless the user chose it by name.
 bool Init(std::string& error);
 
 // Stops what Init started. Called once at process exit.
@@ -52,10 +53,11 @@ LockState ReadLockState();
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 
-// Shows a modal message box and waits for the answer. When no box can be shown at all, the
-// caption and text go to standard error and the answer is Ok or Yes. Any thread.
+// Shows a modal message box and waits for the answer. When no box can be shown at all, nobody
+// can answer: the caption, the text, why the box could not open and `unansweredOutcome` (what
+// the caller does next) go to standard error, and the answer is No (Ok for an OK box). Any thread.
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons);
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome);
 
 struct DisplayMode {
     std::uint16_t width = 0;

@@ -64,7 +64,7 @@ LockState ReadLockState() {
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons) {
+                                MessageBoxButtons buttons, std::string_view) {
     null::Get().messageBoxes.push_back({std::string(caption), std::string(text), buttons});
     return buttons == MessageBoxButtons::Ok ? MessageBoxAnswer::Ok : null::Get().nextAnswer;
 }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,6 +122,30 @@ void EndChildProcesses() {
     }
 }
 
+// Where no display can be reached, SDL falls back to a driver that shows nothing, and the
+// program would run unseen and for ever. Only a user who names such a driver gets one.
+bool LandedOnInvisibleDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver == nullptr || (requested != nullptr && *requested != '\0')) {
+        return false;
+    }
+    const std::string_view driverName(driver);
+    return driverName == "offscreen" || driverName == "dummy";
+}
+
+// The variables that name the display, as the user set them.
+std::string DisplayVariables() {
+    std::string described;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        described += described.empty() ? "" : ", ";
+        described += name;
+        described += value != nullptr && *value != '\0' ? std::string("=") + value : " is not set";
+    }
+    return described;
+}
+
 } // namespace
 
 bool Init(std::string& error) {
@@ -130,6 +155,11 @@ bool Init(std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    if (LandedOnInvisibleDisplay()) {
+        error = "no display could be reached (" + DisplayVariables() + ")";
+        SDL_Quit();
         return false;
     }
     // A machine without a sound device still runs the game: sound then plays into nothing.
@@ -211,7 +241,7 @@ LockState ReadLockState() {
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons) {
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome) {
     const std::string captionText(caption);
     const std::string bodyText(text);
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
@@ -231,10 +261,13 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     data.buttons = yesNo ? yesNoButtons : okButton;
     int buttonId = -1;
     if (SDL_ShowMessageBox(&data, &buttonId) != 0) {
-        // No box can be shown: the message still reaches the player, and the program goes on.
-        std::fprintf(stderr, "%s\n%s\n", captionText.c_str(), bodyText.c_str());
+        // The message still reaches the player; since nobody can agree to go on, the caller
+        // takes the cautious answer.
+        std::fprintf(stderr, "%s\n%s\nThe message box could not be shown: %s\n%.*s\n",
+                     captionText.c_str(), bodyText.c_str(), SDL_GetError(),
+                     static_cast<int>(unansweredOutcome.size()), unansweredOutcome.data());
         std::fflush(stderr);
-        return yesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
+        return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
     }
     if (!yesNo) {
         return MessageBoxAnswer::Ok;

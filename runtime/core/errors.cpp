@@ -106,7 +106,7 @@ constexpr std::int32_t LastNumberedCritical = 517;
             caption = entry.caption;
         }
     }
-    platform::ShowMessageBox(caption, text, platform::MessageBoxButtons::Ok);
+    platform::ShowMessageBox(caption, text, platform::MessageBoxButtons::Ok, "The program ends.");
     // Nothing else runs: no shutdown sequence, no closing prompt, from whatever thread this is.
     std::fflush(nullptr);
     std::_Exit(0);
@@ -154,7 +154,8 @@ void ReportError() {
                              std::string(ErrorMessage(number)) + "\nContinue?";
     const std::string caption = "Unhandled Error #" + std::to_string(number);
     const platform::MessageBoxAnswer answer =
-        platform::ShowMessageBox(caption, text, platform::MessageBoxButtons::YesNo);
+        platform::ShowMessageBox(caption, text, platform::MessageBoxButtons::YesNo,
+                                 "The program ends, as if No was answered.");
     if (answer == platform::MessageBoxAnswer::No) {
         ProgramEnded = 1;
         StopProgramThread();

@@ -3,7 +3,6 @@ type keys, close it the way a window manager does."""
 
 import ctypes
 import os
-import re
 import struct
 import subprocess
 import tempfile
@@ -11,6 +10,8 @@ import time
 import unittest
 
 import numpy as np
+
+from xserver import XServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(os.path.dirname(HERE))
@@ -21,48 +22,6 @@ TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1"))
 
 def program_path(name):
     return os.path.join(BUILD, name)
-
-
-class XServer:
-    """An Xvfb of its own for one test."""
-
-    def __init__(self, width=1280, height=1024):
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
-
-    def env(self):
-        env = dict(os.environ)
-        env["DISPLAY"] = self.display
-        env.setdefault("SDL_AUDIODRIVER", "dummy")
-        return env
-
-    def run(self, *arguments, **options):
-        return subprocess.run(list(arguments), env=self.env(), capture_output=True, text=True,
-                              **options)
-
-    def top_level_windows(self, name):
-        """Ids of the viewable top-level windows named `name`."""
-        tree = self.run("xwininfo", "-root", "-children").stdout
-        windows = []
-        for match in re.finditer(r'^\s+(0x[0-9a-f]+) "(.*)":', tree, re.MULTILINE):
-            if match.group(2) == name:
-                window = int(match.group(1), 16)
-                if "IsViewable" in self.run("xwininfo", "-id", str(window)).stdout:
-                    windows.append(window)
-        return windows
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
 
 
 class _XClientMessage(ctypes.Structure):
@@ -260,8 +219,11 @@ class Program:
 class ProgramTestCase(unittest.TestCase):
     """Each test gets its own X server; programs still running at the end are killed."""
 
+    # The server's font path; None keeps the usual one.
+    x_font_path = None
+
     def setUp(self):
-        self.server = XServer()
+        self.server = XServer(font_path=self.x_font_path)
         self.programs = []
         self.folder = tempfile.TemporaryDirectory()
 

@@ -47,5 +47,32 @@ class ErrorDialogTest(ProgramTestCase):
         self.assertNotIn("after", program.output())
 
 
+class ErrorWithoutMessageBoxTest(ProgramTestCase):
+    """A server with only its own built-in fonts cannot show the message box, as on a machine
+    without the X core fonts: the error goes to standard error and the program ends."""
+
+    x_font_path = "built-ins"
+
+    def test_error_is_written_out_with_the_reason_and_the_program_ends_as_no_would(self):
+        cases = [
+            ('RaiseError 5\nEcho "after"\n',
+             "Unhandled Error #5\nLine:1\nIllegal function call\nContinue?\n",
+             "The program ends, as if No was answered."),
+            ('RaiseError 504\nEcho "after"\n',
+             "Critical Error #4\nOut of memory\n",
+             "The program ends."),
+        ]
+        for script, box, outcome in cases:
+            with self.subTest(box=box.splitlines()[0]):
+                program = self.start("scriptrun", self.script(script))
+                self.assertEqual(program.wait(timeout=10), 0)
+                errors = program.error_output()
+                self.assertTrue(errors.startswith(box), errors)
+                reason, outcome_line = errors[len(box):].splitlines()[:2]
+                self.assertRegex(reason, r"^The message box could not be shown: \S")
+                self.assertEqual(outcome_line, outcome)
+                self.assertNotIn("after", program.output())
+
+
 if __name__ == "__main__":
     unittest.main()
