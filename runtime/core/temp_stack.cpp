@@ -12,8 +12,8 @@ TempStackState TempStack;
 namespace {
 
 // Blocks live until the process ends: routine frames in them may be in use at any time. The
-// list keeps the older ones reachable.
-std::vector<std::uint8_t*> Blocks;
+// list keeps the older ones reachable, and is itself never destroyed.
+std::vector<std::uint8_t*>& Blocks = *new std::vector<std::uint8_t*>;
 
 std::uint8_t* NewBlock(std::size_t size) {
     auto* block = static_cast<std::uint8_t*>(std::calloc(size, 1));

@@ -231,9 +231,10 @@ class RoundsTest(GameTestCase):
             self.wait_for_text(program, lambda t: shown_brand(t) != pressed or
                                t[0].strip().startswith("You've beaten"))
         lines = self.wait_for_text(program, lambda t: t[2].startswith("Do you want to play again? "))
-        self.assertEqual(lines[0].strip(),
+        # The last name stays on the screen: read the centred texts' own columns.
+        self.assertEqual(lines[0][6:74],
                          "You've beaten the pustulon!!  Now you can show your face at cocktail")
-        self.assertEqual(lines[1].strip(), "parties!")
+        self.assertEqual(lines[1][36:44], "parties!")
         program.keys("n", "Return")
         lines = self.wait_for_text(program,
                                    lambda t: t[24].startswith("Press any key to continue"))
