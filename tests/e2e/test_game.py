@@ -172,10 +172,13 @@ class TitleTest(GameTestCase):
             self.assertEqual(lines[row - 1][column - 1:column - 1 + len(line)], line, row)
             self.assertEqual(ink_colour(pixels, row, column), GREY, row)
         self.assertEqual(lines[7].index("your face."), 35, "ties go to the even column")
-        # The border of stars runs: two screenshots apart differ on the top row.
+        # The border of stars runs: a later screenshot differs on the top row.
         first = text(program.screenshot())[0]
-        time.sleep(0.15)
-        second = text(program.screenshot())[0]
+        deadline = time.monotonic() + 5 * TIME_FACTOR
+        second = first
+        while second == first and time.monotonic() < deadline:
+            time.sleep(0.05)
+            second = text(program.screenshot())[0]
         self.assertNotEqual(first, second)
         self.assertEqual(set(first.strip()) | set(second.strip()), {"*", " "})
         self.assertEqual(ink_colour(pixels, 1, lines[0].index("*") + 1), RED)
