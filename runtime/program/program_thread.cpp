@@ -66,6 +66,8 @@ bool JoinWorkerThreads(std::uint32_t limitMs) {
     const std::uint32_t start = platform::TicksMs();
     while (ThreadsDone != (ProgramThreadDone | TimerThreadDone)) {
         if (platform::TicksMs() - start >= limitMs) {
+            Workers.program.detach();
+            Workers.timer.detach();
             return false;
         }
         platform::SleepMs(16);

@@ -16,7 +16,8 @@ using MainRoutine = void (*)();
 bool StartWorkerThreads(MainRoutine routine, std::string& error);
 
 // Waits until both workers have ended, but no longer than `limitMs`: false when they have not
-// stopped by then (a program thread inside a long operation), and they are left running.
+// stopped by then (a program thread inside a long operation): they are then detached, left
+// running for the process to end without them.
 // Main thread, after StopRequest is raised.
 bool JoinWorkerThreads(std::uint32_t limitMs);
 

@@ -6,6 +6,7 @@ import math
 import os
 import shutil
 import struct
+import tempfile
 import time
 import unittest
 import wave
@@ -61,8 +62,7 @@ def shown_brand(lines):
 class GameTestCase(ProgramTestCase):
     def start_game(self, sounds=SHORT_SOUNDS):
         """The game from a program folder of its own with the given sounds."""
-        folder = os.path.join(self.folder.name, "game")
-        os.mkdir(folder)
+        folder = tempfile.mkdtemp(dir=self.folder.name)
         shutil.copy(program_path("pustulon"), folder)
         for name, seconds in sounds.items():
             write_tone(os.path.join(folder, name), seconds)
@@ -260,7 +260,6 @@ class ClosingTest(GameTestCase):
                 program = self.start_game()
                 reach(program)
                 self.end(program)
-                shutil.rmtree(os.path.join(self.folder.name, "game"))
 
 
 if __name__ == "__main__":
