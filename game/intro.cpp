@@ -5,7 +5,6 @@
 #include "runtime/display/screen_clear.h"
 #include "runtime/display/screen_mode.h"
 #include "runtime/display/text_colours.h"
-#include "runtime/display/text_cursor.h"
 #include "runtime/display/text_width.h"
 #include "runtime/input/key_reads.h"
 #include "runtime/program/routine.h"
@@ -21,21 +20,16 @@ using namespace runtime;
 namespace {
 
 constexpr std::uint32_t ForegroundAndBackground = FirstColourGiven | SecondColourGiven;
-constexpr std::uint32_t RowAndColumn = CursorRowGiven | CursorColumnGiven;
 
 // A star every five cells, 17 times: 85 characters, of which each frame shows 80.
 constexpr const char* StarPattern = "*    *    *    *    *    *    *    *    *    *    "
                                     "*    *    *    *    *    *    *    ";
 
+} // namespace
+
 void CentreLiteral(std::int16_t row, const char* text) {
     CentreText(row, StringFromText(text));
 }
-
-void MoveCursor(std::int32_t row, std::int32_t column) {
-    SetCursorPosition(row, column, 0, 0, 0, RowAndColumn);
-}
-
-} // namespace
 
 void CentreText(std::int16_t& row, StringValue* text) {
     CalledRoutine routine;

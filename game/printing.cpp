@@ -1,5 +1,6 @@
 #include "game/printing.h"
 
+#include "runtime/display/text_cursor.h"
 #include "runtime/display/text_output.h"
 #include "runtime/values/string_store.h"
 
@@ -25,6 +26,11 @@ void PrintNoBreak(const char* text) {
 
 void PrintWithBreak(const char* text) {
     PrintWithBreak(runtime::StringFromText(text));
+}
+
+void MoveCursor(std::int32_t row, std::int32_t column) {
+    runtime::SetCursorPosition(row, column, 0, 0, 0,
+                               runtime::CursorRowGiven | runtime::CursorColumnGiven);
 }
 
 } // namespace game

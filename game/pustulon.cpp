@@ -15,7 +15,6 @@
 #include "runtime/display/screen_clear.h"
 #include "runtime/display/screen_mode.h"
 #include "runtime/display/text_colours.h"
-#include "runtime/display/text_cursor.h"
 #include "runtime/display/text_output.h"
 #include "runtime/display/text_width.h"
 #include "runtime/input/input_targets.h"
@@ -288,14 +287,6 @@ private:
         StringValue* first = MiddlePart(answer, 1, 1, true);
         return StringsEqual(first, StringFromText("y")) != 0 ||
                StringsEqual(first, StringFromText("Y")) != 0;
-    }
-
-    static void MoveCursor(std::int32_t row, std::int32_t column) {
-        SetCursorPosition(row, column, 0, 0, 0, CursorRowGiven | CursorColumnGiven);
-    }
-
-    static void CentreLiteral(std::int16_t row, const char* text) {
-        CentreText(row, StringFromText(text));
     }
 
     Routine main_;
