@@ -126,6 +126,10 @@ MouseState ReadMouseState();
 bool WindowHasFocus();
 
 // MediaKey: a media key was pressed; the runtime presses and then releases `keyEventCode`.
+// The system's input method: CompositionStart, then CompositionChange with the whole text being
+// composed, its caret and target clause, then CompositionEnd (committed or cancelled);
+// CommittedText is text the input method typed without a key-down of its own. DeadKey: a dead
+// key went down and its accent (`unicode`) waits for the next character.
 enum class EventType {
     Quit,
     Expose,
@@ -134,7 +138,12 @@ enum class EventType {
     MediaKey,
     MouseMotion,
     MouseButtonDown,
-    MouseButtonUp
+    MouseButtonUp,
+    CompositionStart,
+    CompositionChange,
+    CompositionEnd,
+    CommittedText,
+    DeadKey
 };
 
 struct Event {
@@ -148,6 +157,10 @@ struct Event {
     int motionY = 0;
     std::uint32_t buttons = 0; // mouse motion: button state, bit (button - 1)
     int button = 0;            // mouse buttons: 1 left, 2 middle, 3 right
+    std::u16string text;       // composition change and committed text: UTF-16
+    int caret = 0;             // composition change, in UTF-16 units: the caret,
+    int clauseStart = 0;       // the target clause's start
+    int clauseLength = 0;      // and its length (0: no target clause)
 };
 
 // Takes the next pending event; false when the queue is empty.
@@ -155,5 +168,8 @@ bool PollEvent(Event& event);
 
 // Queues an expose event, so the next poll sees activity. Any thread.
 void PushExposeEvent();
+
+// Puts events back in front of the queue: the next polls take them first, in this order.
+void RepostEvents(const std::vector<Event>& events);
 
 } // namespace platform

@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps x11-utils libx11-6 python3 python3-pil python3-numpy
     fonts-dejavu-core
+    # The font configuration library, and a font it finds for composed Chinese text.
+    libfontconfig-dev fonts-wqy-microhei
     # The X core fonts: without them SDL cannot draw a message box at all.
     xfonts-base
 )

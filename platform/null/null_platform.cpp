@@ -141,6 +141,13 @@ bool PollEvent(Event& event) {
     return true;
 }
 
-void PushExposeEvent() {}
+void PushExposeEvent() {
+    ++null::Get().exposeEventsPushed;
+}
+
+void RepostEvents(const std::vector<Event>& events) {
+    std::vector<Event>& queue = null::Get().events;
+    queue.insert(queue.begin(), events.begin(), events.end());
+}
 
 } // namespace platform

@@ -30,6 +30,7 @@ struct State {
     MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<Event> events; // taken from the front by PollEvent
+    int exposeEventsPushed = 0;
     bool hasFocus = true;
     bool pointerShown = true;
     bool inputGrabbed = false;

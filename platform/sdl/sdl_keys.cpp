@@ -1,7 +1,7 @@
 #include "platform/sdl/sdl_keys.h"
 
-#include <array>
-#include <deque>
+#include <algorithm>
+#include <iterator>
 
 namespace platform::sdl {
 
@@ -120,86 +120,6 @@ std::uint32_t ControlCharacterOf(SDL_Keycode key, std::uint16_t modifiers) {
     return 0;
 }
 
-bool IsVolumeKey(SDL_Keycode key) {
-    for (const SDL_Keycode volumeKey : VolumeKeys) {
-        if (volumeKey == key) {
-            return true;
-        }
-    }
-    return false;
-}
-
-struct KeyAdapterState {
-    std::deque<Event> pending;
-    // The symbol each held key went down with, so that its key-up matches even when the
-    // modifiers changed in between (Ctrl let go before Pause).
-    std::array<int, SDL_NUM_SCANCODES> downSymbols{};
-};
-
-KeyAdapterState Adapter;
-
-void QueueTextKeyDowns(const std::vector<std::uint32_t>& codePoints, std::size_t first) {
-    for (std::size_t i = first; i < codePoints.size(); ++i) {
-        Event event;
-        event.type = EventType::KeyDown;
-        event.unicode = codePoints[i];
-        Adapter.pending.push_back(event);
-    }
-}
-
-// Takes the text event right behind a key-down out of the queue; empty when none is next.
-std::vector<std::uint32_t> TakeTextOfKeyDown() {
-    SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 ||
-        next.type != SDL_TEXTINPUT) {
-        return {};
-    }
-    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    return DecodeUtf8(next.text.text);
-}
-
-bool TranslateKeyDown(const SDL_KeyboardEvent& keyEvent, Event& event) {
-    const std::vector<std::uint32_t> text = TakeTextOfKeyDown();
-    const SDL_Keycode key = keyEvent.keysym.sym;
-    // The runtime repeats keys itself; SDL's repeats and their text are dropped.
-    if (keyEvent.repeat != 0 || IsVolumeKey(key)) {
-        return false;
-    }
-    if (const std::int32_t mediaCode = MediaKeyCode(key); mediaCode != 0) {
-        event.type = EventType::MediaKey;
-        event.keyEventCode = mediaCode;
-        return true;
-    }
-    const LegacyKey legacy = DescribeKeyDown(key, keyEvent.keysym.scancode, keyEvent.keysym.mod,
-                                             text.empty() ? 0 : text.front());
-    if (keyEvent.keysym.scancode < SDL_NUM_SCANCODES) {
-        Adapter.downSymbols[keyEvent.keysym.scancode] = legacy.symbol;
-    }
-    QueueTextKeyDowns(text, 1);
-    event.type = EventType::KeyDown;
-    event.keySymbol = legacy.symbol;
-    event.unicode = legacy.unicode;
-    return true;
-}
-
-bool TranslateKeyUp(const SDL_KeyboardEvent& keyEvent, Event& event) {
-    const SDL_Keycode key = keyEvent.keysym.sym;
-    if (IsVolumeKey(key) || MediaKeyCode(key) != 0) {
-        return false;
-    }
-    int symbol = LegacySymbol(key, keyEvent.keysym.scancode, keyEvent.keysym.mod);
-    if (keyEvent.keysym.scancode < SDL_NUM_SCANCODES) {
-        int& downSymbol = Adapter.downSymbols[keyEvent.keysym.scancode];
-        if (downSymbol != 0) {
-            symbol = downSymbol;
-        }
-        downSymbol = 0;
-    }
-    event.type = EventType::KeyUp;
-    event.keySymbol = symbol;
-    return true;
-}
-
 } // namespace
 
 int LegacySymbol(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifiers) {
@@ -274,40 +194,12 @@ std::vector<std::uint32_t> DecodeUtf8(const char* text) {
     return codePoints;
 }
 
-bool TranslateKeyEvent(const SDL_Event& sdlEvent, Event& event) {
-    switch (sdlEvent.type) {
-    case SDL_KEYDOWN:
-        return TranslateKeyDown(sdlEvent.key, event);
-    case SDL_KEYUP:
-        return TranslateKeyUp(sdlEvent.key, event);
-    case SDL_TEXTINPUT: {
-        // Text without a key-down of its own (a composed character): each character is a
-        // key-down without a symbol.
-        const std::vector<std::uint32_t> text = DecodeUtf8(sdlEvent.text.text);
-        if (text.empty()) {
-            return false;
-        }
-        event.type = EventType::KeyDown;
-        event.unicode = text.front();
-        QueueTextKeyDowns(text, 1);
-        return true;
-    }
-    default:
-        return false;
-    }
+bool IsVolumeKey(SDL_Keycode key) {
+    return std::find(std::begin(VolumeKeys), std::end(VolumeKeys), key) != std::end(VolumeKeys);
 }
 
-bool TakePendingKeyEvent(Event& event) {
-    if (Adapter.pending.empty()) {
-        return false;
-    }
-    event = Adapter.pending.front();
-    Adapter.pending.pop_front();
-    return true;
-}
-
-void ResetKeyAdapter() {
-    Adapter = KeyAdapterState{};
+bool TypesCharacter(SDL_Keycode key, std::uint16_t modifiers) {
+    return key >= SDLK_SPACE && key < SDLK_DELETE && (modifiers & (KMOD_CTRL | KMOD_GUI)) == 0;
 }
 
 } // namespace platform::sdl

@@ -1,10 +1,8 @@
-// The key adapter: SDL2's key and text events as the legacy key symbols and typed characters
-// the runtime reads. A key-down waits for the text event SDL sends for the same press, so the
-// character comes from the keyboard layout as the system applies it; control characters, which
-// SDL sends no text for, are supplied as a PC keyboard types them.
+// The key adapter's tables: SDL2's keys as the legacy key symbols and the characters the runtime
+// reads. Control characters, which SDL sends no text for, are supplied as a PC keyboard types
+// them; the pairing with SDL's text events is the event adapter's.
 #pragma once
 
-#include <SDL_events.h>
 #include <SDL_keycode.h>
 
 #include <cstdint>
@@ -36,16 +34,11 @@ std::int32_t MediaKeyCode(SDL_Keycode key);
 // The code points of UTF-8 text; a malformed byte is skipped.
 std::vector<std::uint32_t> DecodeUtf8(const char* text);
 
-// Turns an SDL key-down, key-up or text event into the runtime's event; false when it gives
-// none (another type of event, SDL's own repeats, volume keys). A key-down takes the text
-// event that follows it in the queue.
-bool TranslateKeyEvent(const SDL_Event& sdlEvent, Event& event);
+// The volume keys, which give nothing.
+bool IsVolumeKey(SDL_Keycode key);
 
-// Events made from one SDL event beyond the first (text of several characters) wait here;
-// PollEvent takes them before it polls SDL again.
-bool TakePendingKeyEvent(Event& event);
-
-// Forgets pending events and the symbols of keys held down.
-void ResetKeyAdapter();
+// Whether the key types a character of its own with these modifiers (a printable key without
+// Ctrl or the system key), so that SDL sends a text for it.
+bool TypesCharacter(SDL_Keycode key, std::uint16_t modifiers);
 
 } // namespace platform::sdl

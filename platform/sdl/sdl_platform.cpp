@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_event_adapter.h"
 #include "platform/sdl/window_server.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ struct SdlState {
     SDL_Cursor* pointer = nullptr;
     std::uint32_t exposeEventType = 0;
     FrameBuffer frameBuffer;
+    // Events handed back by the runtime, taken before SDL's queue.
+    std::deque<Event> reposted;
 };
 
 SdlState Sdl;
@@ -60,10 +63,6 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
         }
         event.type = EventType::Expose;
         return true;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-    case SDL_TEXTINPUT:
-        return sdl::TranslateKeyEvent(sdlEvent, event);
     case SDL_MOUSEMOTION:
         event.type = EventType::MouseMotion;
         event.x = sdlEvent.motion.x;
@@ -153,6 +152,8 @@ bool Init(std::string& error) {
     // The frame is drawn by the runtime itself: present it straight through the window system
     // rather than through a GL texture, which costs a software renderer's threads when idle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A long composition comes whole, as an extended editing event.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -175,7 +176,8 @@ bool Init(std::string& error) {
         SDL_Quit();
         return false;
     }
-    // Text events stay on for the whole run: they carry the character of every key press.
+    // Text events stay on for the whole run: they carry the character of every key press and
+    // the input method's composition.
     SDL_StartTextInput();
     return true;
 }
@@ -383,17 +385,39 @@ bool WindowHasFocus() {
     return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
 }
 
+bool IsKeyOrTextEvent(std::uint32_t type) {
+    return type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_TEXTINPUT ||
+           type == SDL_TEXTEDITING || type == SDL_TEXTEDITING_EXT;
+}
+
 bool PollEvent(Event& event) {
-    if (sdl::TakePendingKeyEvent(event)) {
+    // Key and text events keep their order among themselves through the event adapter, which
+    // may hold a key-down until its text comes; other events go out at once.
+    if (!Sdl.reposted.empty()) {
+        event = std::move(Sdl.reposted.front());
+        Sdl.reposted.pop_front();
         return true;
     }
     SDL_Event sdlEvent;
-    while (SDL_PollEvent(&sdlEvent) != 0) {
-        if (TranslateEvent(sdlEvent, event)) {
+    while (!sdl::TakeAdaptedEvent(event, SDL_GetTicks())) {
+        if (SDL_PollEvent(&sdlEvent) == 0) {
+            sdl::NothingMoreQueued(SDL_GetTicks());
+            return sdl::TakeAdaptedEvent(event, SDL_GetTicks());
+        }
+        if (IsKeyOrTextEvent(sdlEvent.type)) {
+            sdl::AdaptEvent(sdlEvent);
+            if (sdlEvent.type == SDL_TEXTEDITING_EXT) {
+                SDL_free(sdlEvent.editExt.text);
+            }
+        } else if (TranslateEvent(sdlEvent, event)) {
             return true;
         }
     }
-    return false;
+    return true;
+}
+
+void RepostEvents(const std::vector<Event>& events) {
+    Sdl.reposted.insert(Sdl.reposted.begin(), events.begin(), events.end());
 }
 
 void PushExposeEvent() {

@@ -93,4 +93,42 @@ bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& ima
                          image);
 }
 
+bool RenderTrueTypeText(void* font, std::u16string_view text, std::uint32_t foreground,
+                        std::uint32_t background, TextImage& image) {
+    image = TextImage{};
+    if (font == nullptr || text.empty()) {
+        return false;
+    }
+    const auto colour = [](std::uint32_t rgb) {
+        return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                         static_cast<Uint8>(rgb), 255};
+    };
+    const std::u16string terminated(text);
+    SDL_Surface* rendered =
+        TTF_RenderUNICODE_Shaded(AsFont(font), reinterpret_cast<const Uint16*>(terminated.c_str()),
+                                 colour(foreground), colour(background));
+    if (rendered == nullptr) {
+        return false;
+    }
+    // Shaded images are 8-bit with a palette ramp from the background to the foreground.
+    image.width = rendered->w;
+    image.height = rendered->h;
+    image.pixels.resize(static_cast<std::size_t>(image.width) *
+                        static_cast<std::size_t>(image.height));
+    const SDL_Palette* palette = rendered->format->palette;
+    SDL_LockSurface(rendered);
+    const auto* pixels = static_cast<const std::uint8_t*>(rendered->pixels);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * rendered->pitch;
+        for (int x = 0; x < image.width; ++x) {
+            const SDL_Color& entry = palette->colors[row[x]];
+            image.pixels[static_cast<std::size_t>(y) * image.width + x] =
+                std::uint32_t{entry.r} << 16 | std::uint32_t{entry.g} << 8 | entry.b;
+        }
+    }
+    SDL_UnlockSurface(rendered);
+    SDL_FreeSurface(rendered);
+    return true;
+}
+
 } // namespace runtime

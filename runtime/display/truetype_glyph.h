@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime {
@@ -35,5 +36,17 @@ bool TrueTypeFaceIsFixedWidth(void* font);
 // cannot render it.
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image);
 bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& image);
+
+// A rendered text: 0x00RRGGBB pixels, rows of `width`.
+struct TextImage {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// Renders UTF-16 text smoothed, the foreground on the background (both 0x00RRGGBB). Returns
+// false, with an empty image, when there is nothing to render (an empty text) or it cannot be.
+bool RenderTrueTypeText(void* font, std::u16string_view text, std::uint32_t foreground,
+                        std::uint32_t background, TextImage& image);
 
 } // namespace runtime

@@ -1,5 +1,7 @@
 #include "runtime/program/event_loop.h"
 
+#include "inputmethod/input_method_pass.h"
+#include "inputmethod/window_hook.h"
 #include "platform/platform.h"
 #include "runtime/core/run_state.h"
 #include "runtime/display/pointer.h"
@@ -79,16 +81,29 @@ bool DispatchWindowEvents() {
             RecordMouseButton(event, event.type == platform::EventType::MouseButtonDown);
             break;
         case platform::EventType::KeyDown:
+            if (!inputmethod::AdmitKeyEvent(event)) {
+                break;
+            }
             TranslateKeyDown(event.keySymbol, event.unicode);
             NoteKeyDown({event.keySymbol, event.unicode}, platform::TicksMs());
             break;
         case platform::EventType::KeyUp:
+            if (!inputmethod::AdmitKeyEvent(event)) {
+                break;
+            }
             TranslateKeyUp(event.keySymbol);
             NoteKeyUp(event.keySymbol);
             break;
         case platform::EventType::MediaKey:
             PressKey(event.keyEventCode);
             ReleaseKey(event.keyEventCode);
+            break;
+        case platform::EventType::CompositionStart:
+        case platform::EventType::CompositionChange:
+        case platform::EventType::CompositionEnd:
+        case platform::EventType::CommittedText:
+        case platform::EventType::DeadKey:
+            inputmethod::WindowHook(event);
             break;
         case platform::EventType::Expose:
             break;
@@ -130,6 +145,7 @@ bool EventLoopPass() {
         return true;
     }
     FollowFocus();
+    inputmethod::InputMethodPass();
     SynchroniseLockKeys(platform::ReadLockState());
     if (!DispatchWindowEvents()) {
         return false;

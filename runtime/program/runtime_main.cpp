@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "inputmethod/input_method_pass.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
 #include "runtime/core/errors.h"
@@ -70,6 +71,9 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     }
     std::atexit(QuitTrueType);
     TakeOverKeyboardState(platform::ReadLockState());
+    if (const int exitCode = inputmethod::StartInputMethod(); exitCode != 0) {
+        return exitCode;
+    }
 
     SetFullScreenModes(platform::ListFullScreenModes());
     SetKeyRepeat(true);
