@@ -54,7 +54,7 @@ Event CommittedText(const std::vector<std::uint32_t>& codePoints) {
 
 // Something other than a text came behind the last key-down: a key that does not type goes out
 // with its own character; a typing key whose text already went out is dropped.
-void SettleLastKeyDown(std::uint32_t nowMs) {
+void SettleLastKeyDown() {
     if (!Adapter.keyDownIsLast) {
         return;
     }
@@ -62,7 +62,7 @@ void SettleLastKeyDown(std::uint32_t nowMs) {
     Outgoing& last = Adapter.queue.back();
     if (!last.typingKey) {
         last.awaitingText = false;
-    } else if (Adapter.unpairedTextAtMs && !Elapsed(*Adapter.unpairedTextAtMs, nowMs)) {
+    } else if (Adapter.unpairedTextAtMs && !Elapsed(*Adapter.unpairedTextAtMs, last.sinceMs)) {
         Adapter.unpairedTextAtMs.reset();
         Adapter.queue.pop_back();
     }
@@ -73,9 +73,6 @@ void ExpireWaits(std::uint32_t nowMs) {
         if (outgoing.awaitingText && outgoing.typingKey && Elapsed(outgoing.sinceMs, nowMs)) {
             outgoing.awaitingText = false;
         }
-    }
-    if (Adapter.unpairedTextAtMs && Elapsed(*Adapter.unpairedTextAtMs, nowMs)) {
-        Adapter.unpairedTextAtMs.reset();
     }
 }
 
@@ -215,7 +212,7 @@ void AdaptEvent(const SDL_Event& sdlEvent) {
         return;
     }
     Adapter.dropTextRightBehind = false;
-    SettleLastKeyDown(nowMs);
+    SettleLastKeyDown();
     switch (sdlEvent.type) {
     case SDL_KEYDOWN:
         AdaptKeyDown(sdlEvent.key);
@@ -234,9 +231,9 @@ void AdaptEvent(const SDL_Event& sdlEvent) {
     }
 }
 
-void NothingMoreQueued(std::uint32_t nowMs) {
+void NothingMoreQueued() {
     Adapter.dropTextRightBehind = false;
-    SettleLastKeyDown(nowMs);
+    SettleLastKeyDown();
 }
 
 bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs) {

@@ -30,7 +30,7 @@ inline constexpr std::uint32_t TextWaitMs = 100;
 void AdaptEvent(const SDL_Event& sdlEvent);
 
 // SDL's queue is empty: no text is right behind the last key-down.
-void NothingMoreQueued(std::uint32_t nowMs);
+void NothingMoreQueued();
 
 // The next event ready to go out at `nowMs` (SDL's tick count); false when none is.
 bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs);

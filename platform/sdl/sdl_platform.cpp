@@ -401,7 +401,7 @@ bool PollEvent(Event& event) {
     SDL_Event sdlEvent;
     while (!sdl::TakeAdaptedEvent(event, SDL_GetTicks())) {
         if (SDL_PollEvent(&sdlEvent) == 0) {
-            sdl::NothingMoreQueued(SDL_GetTicks());
+            sdl::NothingMoreQueued();
             return sdl::TakeAdaptedEvent(event, SDL_GetTicks());
         }
         if (IsKeyOrTextEvent(sdlEvent.type)) {

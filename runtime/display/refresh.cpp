@@ -46,8 +46,9 @@ void LayOverlay(const detail::FrameCanvas& canvas) {
 
 // Draws the page by its kind; false when nothing changed and the window stays as it is.
 bool DrawPage(ImageSurface& page, const detail::FrameCanvas& canvas) {
+    // While the overlay is shown the frame is presented even when the page did not change.
     if (page.mode == 0) {
-        return detail::DrawTextPage(page, canvas, RefreshCount);
+        return detail::DrawTextPage(page, canvas, RefreshCount) || OverlayState == OverlayShown;
     }
     if (page.bitsPerPixel == 32) {
         detail::DrawTrueColourPage(page, canvas);

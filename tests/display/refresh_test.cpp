@@ -354,6 +354,21 @@ TEST_F(RefreshTest, ShownOverlaySitsTopRightAndForcesAFullRedrawEveryPass) {
     EXPECT_EQ(FrameValid, 1);
 }
 
+TEST_F(RefreshTest, OverlayShownOverAnUnchangedTextPageIsPresentedAtOnce) {
+    // Given a text page drawn and not changed since
+    ShowTextPage();
+    RefreshDisplay();
+    const int presented = Presented();
+    // When a composition is shown
+    CompositionOverlay.pixels[0] = 0x00123456;
+    OverlayWidth = 4;
+    OverlayState = OverlayShown;
+    RefreshDisplay();
+    // Then the pass presents the frame with the overlay in the top-right corner
+    EXPECT_EQ(Presented(), presented + 1);
+    EXPECT_EQ(Pixel(platform::null::Get().frameBuffer.width - 4, 0), 0x00123456u);
+}
+
 TEST_F(RefreshTest, PassWithAPauseAskedOnlyGrantsItAndCounts) {
     ShowTextPage();
     DisplayPause = PauseAsked;
