@@ -169,6 +169,12 @@ bool PollEvent(Event& event);
 // Queues an expose event, so the next poll sees activity. Any thread.
 void PushExposeEvent();
 
+// Queues a text-editing event (UTF-8 text, cursor and selection length in characters; an
+// empty text ends the composition) or a text event, as the window system sends them for an input
+// method. The scripted runner stands in for an input method with them. Any thread.
+void PushTextEditingEvent(std::string_view text, int start, int length);
+void PushTextInputEvent(std::string_view text);
+
 // Puts events back in front of the queue: the next polls take them first, in this order.
 void RepostEvents(const std::vector<Event>& events);
 

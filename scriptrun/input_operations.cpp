@@ -9,6 +9,9 @@
 //                                  (strings quoted, integers in decimal, floating values as
 //                                  the program prints numbers)
 //   CopyPageContents from to
+//   Compose "text" start length    stands in for an input method: a text-editing event through
+//                                  the window system (an empty text ends the composition)
+//   Commit "text"                  the input method's committed text, the same way
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -221,7 +224,18 @@ void CopyPageContents(Call& call) {
     runtime::CopyPageContents(call.Integer(0), call.Integer(1));
 }
 
+void Compose(Call& call) {
+    platform::PushTextEditingEvent(call.Text(0), static_cast<int>(call.Integer(1)),
+                                   static_cast<int>(call.Integer(2)));
+}
+
+void Commit(Call& call) {
+    platform::PushTextInputEvent(call.Text(0));
+}
+
 constexpr Operation Operations[] = {
+    {"Compose",          3, 3,  Compose         },
+    {"Commit",           1, 1,  Commit          },
     {"ReadKeyNoWait",    0, 0,  ReadKeyNoWait   },
     {"WaitKey",          0, 0,  WaitKey         },
     {"ReadKeysFor",      1, 1,  ReadKeysFor     },

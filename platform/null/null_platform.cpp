@@ -145,6 +145,14 @@ void PushExposeEvent() {
     ++null::Get().exposeEventsPushed;
 }
 
+void PushTextEditingEvent(std::string_view text, int start, int length) {
+    null::Get().pushedTextEvents.push_back({std::string(text), start, length, true});
+}
+
+void PushTextInputEvent(std::string_view text) {
+    null::Get().pushedTextEvents.push_back({std::string(text), 0, 0, false});
+}
+
 void RepostEvents(const std::vector<Event>& events) {
     std::vector<Event>& queue = null::Get().events;
     queue.insert(queue.begin(), events.begin(), events.end());

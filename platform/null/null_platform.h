@@ -17,6 +17,13 @@ struct MessageBoxRecord {
     MessageBoxButtons buttons = MessageBoxButtons::Ok;
 };
 
+struct TextEventRecord {
+    std::string text;
+    int start = 0;
+    int length = 0;
+    bool editing = false; // a text-editing event, else a text event
+};
+
 // What the null platform has seen and will answer; Reset puts it back to its start.
 struct State {
     std::vector<std::uint32_t> frame; // the window's pixels
@@ -31,6 +38,7 @@ struct State {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<Event> events; // taken from the front by PollEvent
     int exposeEventsPushed = 0;
+    std::vector<TextEventRecord> pushedTextEvents;
     bool hasFocus = true;
     bool pointerShown = true;
     bool inputGrabbed = false;

@@ -416,6 +416,27 @@ bool PollEvent(Event& event) {
     return true;
 }
 
+void PushTextEditingEvent(std::string_view text, int start, int length) {
+    SDL_Event event{};
+    event.type = SDL_TEXTEDITING_EXT;
+    event.editExt.timestamp = SDL_GetTicks();
+    // The adapter's reader frees it, as SDL's own extended events.
+    event.editExt.text = SDL_strdup(std::string(text).c_str());
+    event.editExt.start = start;
+    event.editExt.length = length;
+    if (SDL_PushEvent(&event) != 1) {
+        SDL_free(event.editExt.text);
+    }
+}
+
+void PushTextInputEvent(std::string_view text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.timestamp = SDL_GetTicks();
+    text.copy(event.text.text, sizeof(event.text.text) - 1);
+    SDL_PushEvent(&event);
+}
+
 void RepostEvents(const std::vector<Event>& events) {
     Sdl.reposted.insert(Sdl.reposted.begin(), events.begin(), events.end());
 }
