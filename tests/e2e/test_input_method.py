@@ -1,17 +1,12 @@
 """The system's input method as the program meets it: a composition shown over the window's
-top-right corner, its committed text typed once, keys typed meanwhile kept; and, where the
-machine has one, a real input method typing an accented letter."""
+top-right corner, its committed text typed once, keys typed meanwhile kept."""
 
-import os
 import re
-import shutil
-import subprocess
-import time
 import unittest
 
 import numpy as np
 
-from harness import TIME_FACTOR, Program, ProgramTestCase, program_path
+from harness import ProgramTestCase
 
 OVERLAY_HEIGHT = 32
 WHITE = (255, 255, 255)
