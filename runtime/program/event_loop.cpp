@@ -10,6 +10,7 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/sound_playback.h"
+#include "runtime/sound/tone_queue.h"
 #include "runtime/values/clock.h"
 
 namespace runtime {
@@ -117,6 +118,7 @@ void ShutDown() {
 
 bool EventLoopPass() {
     UpdateClock(platform::TicksMs());
+    AdvanceToneQueue();
     platform::SleepMs(15);
     platform::SleepMs(1);
     if (ProgramEnded != 0) {
