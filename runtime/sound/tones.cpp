@@ -1,5 +1,7 @@
 #include "runtime/sound/tones.h"
 
+#include <utility>
+
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/display/text_output.h"
