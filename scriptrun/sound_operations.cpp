@@ -14,6 +14,9 @@
 //   FreeClosedSounds, CloseAllSounds
 //   PlayFileOnce "name" sync [volume]      sync 1 plays it as a slot sound
 //   PlayCopyOnce handle [volume]
+//   QueueTone hertz seconds wait           wait 1 holds the script until the tone starts
+//   Beep
+//   PlayTone hertz ticks
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "runtime/sound/sound_balance.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
+#include "runtime/sound/tones.h"
 #include "runtime/values/string_store.h"
 #include "scriptrun/operations.h"
 
@@ -132,6 +136,18 @@ void PlayCopyOnce(Call& call) {
     runtime::PlayCopyOnce(Handle(call), call.Real(1), call.Given(1));
 }
 
+void QueueTone(Call& call) {
+    runtime::QueueTone(call.Real(0), call.Real(1), call.Integer(2) != 0);
+}
+
+void Beep(Call&) {
+    runtime::Beep();
+}
+
+void PlayTone(Call& call) {
+    runtime::PlayTone(call.Real(0), call.Real(1));
+}
+
 constexpr Operation Operations[] = {
     {"StartAudio",       0, 0, StartAudio      },
     {"OpenSound",        1, 2, OpenSound       },
@@ -154,6 +170,9 @@ constexpr Operation Operations[] = {
     {"CloseAllSounds",   0, 0, CloseAllSounds  },
     {"PlayFileOnce",     2, 3, PlayFileOnce    },
     {"PlayCopyOnce",     1, 2, PlayCopyOnce    },
+    {"QueueTone",        3, 3, QueueTone       },
+    {"Beep",             0, 0, Beep            },
+    {"PlayTone",         2, 2, PlayTone        },
 };
 
 } // namespace

@@ -22,6 +22,9 @@ extern std::atomic<std::uint32_t> EventPending;
 
 // While nonzero the statement check holds the program thread. Bit value 2: the tone queue.
 extern std::atomic<std::uint8_t> SuspendFlags;
+// Set by the program thread when it queues a tone it waits for; cleared by the tone queue's
+// player when that tone starts (or when the queue is emptied).
+inline constexpr std::uint8_t ToneWaitSuspend = 2;
 
 // Bit value 1: the program thread has stopped; bit value 2: the timer thread has stopped.
 // Each worker ORs in its own bit; the main thread waits for both.

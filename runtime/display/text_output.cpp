@@ -1,6 +1,7 @@
 #include "runtime/display/text_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -36,9 +37,14 @@ bool IsProportional(const ImageSurface& image) {
     return image.isText == 0 && FontWidths[image.font] == 0;
 }
 
-// The bell's tone belongs to the tone queue (783.99 Hz for 0.2 s, not waited for); it is
-// queued here, before the wait, once the queue exists.
+// Written at start-up (or by a test) before the program thread prints.
+std::atomic<BellToneHook> SoundBellTone{nullptr};
+
+// The tone is queued, not waited for: the program goes on after the bell's own pause.
 void RingBell() {
+    if (const BellToneHook hook = SoundBellTone; hook != nullptr) {
+        hook();
+    }
     platform::SleepMs(BellDelayMs);
 }
 
@@ -217,6 +223,10 @@ void ScrollPixelView(ImageSurface& image) {
 }
 
 } // namespace
+
+void SetBellToneHook(BellToneHook hook) {
+    SoundBellTone = hook;
+}
 
 void PrintText(const StringValue* text, std::int32_t newline) {
     if (ErrorPending()) {

@@ -17,6 +17,11 @@ extern std::int32_t KeyLinePrinting;
 // How long the bell holds the program.
 inline constexpr std::uint32_t BellDelayMs = 250;
 
+// Sounds the bell's tone. The sound layer, which sits above the display, installs it at
+// start-up; without one the bell only waits.
+using BellToneHook = void (*)();
+void SetBellToneHook(BellToneHook hook);
+
 // Writes the text at the cursor; with newline 1 a new line follows.
 void PrintText(const StringValue* text, std::int32_t newline);
 

@@ -12,6 +12,7 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/sound_playback.h"
+#include "runtime/sound/tone_queue.h"
 #include "runtime/values/clock.h"
 
 namespace runtime {
@@ -132,6 +133,7 @@ void ShutDown() {
 
 bool EventLoopPass() {
     UpdateClock(platform::TicksMs());
+    AdvanceToneQueue();
     platform::SleepMs(15);
     platform::SleepMs(1);
     if (ProgramEnded != 0) {

@@ -17,6 +17,7 @@
 #include "runtime/display/pointer.h"
 #include "runtime/display/refresh_handshake.h"
 #include "runtime/display/screen_mode.h"
+#include "runtime/display/text_output.h"
 #include "runtime/display/truetype_glyph.h"
 #include "runtime/display/window_geometry.h"
 #include "runtime/input/key_buffer.h"
@@ -24,6 +25,7 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
+#include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
@@ -85,6 +87,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
                               pointer.hotY);
 
     SetContinueHook(RestoreWindowAfterDialog);
+    SetBellToneHook(QueueBellTone);
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;

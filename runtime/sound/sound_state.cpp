@@ -82,6 +82,11 @@ FoundSound FindSound(SoundHandle handle, std::uint8_t capability) {
     return sound;
 }
 
+bool SoundIsOpen(SoundHandle handle) {
+    // A free slot holds handle 0: no sound is open under it.
+    return handle != NoSound && FindOpenSound(handle).found;
+}
+
 void UpdateSlotPlaying(SoundSlot& slot, int channel) {
     if (slot.playing != 0 && slot.looping == 0 && !ChannelPlaying(channel)) {
         slot.playing = 0;

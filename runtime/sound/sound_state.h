@@ -75,6 +75,10 @@ struct FoundSound {
 // there is none or it lacks `capability` (0 asks for none); the result is then not found.
 FoundSound FindSound(SoundHandle handle, std::uint8_t capability = 0);
 
+// True while the handle names a sound made and not yet closed. Never raises and ignores a pending
+// error: the tone queue's player asks before it touches a sound the program may have closed.
+bool SoundIsOpen(SoundHandle handle);
+
 // Clears the playing flag of a sound the mixer has finished with (a looping one never ends).
 void UpdateSlotPlaying(SoundSlot& slot, int channel);
 void UpdateStreamPlaying();

@@ -11,7 +11,6 @@ namespace runtime {
 
 namespace {
 
-constexpr double TicksPerSecond = 18.2;
 constexpr double LongestWaitSeconds = 2147483.647;
 
 } // namespace

@@ -4,6 +4,9 @@
 
 namespace runtime {
 
+// The legacy PC clock's tick rate.
+inline constexpr double TicksPerSecond = 18.2;
+
 // Seconds since local midnight, rounded (ties to even) to a whole multiple of 1/18.2 second and
 // then to single precision; with a step given, to a whole multiple of `step`, in double
 // precision. A step of 0 or less raises 5 and gives 0.

@@ -24,6 +24,26 @@ TEST_F(TextOutput, CharactersFillCellsWithTheCurrentAttributeAndAdvance) {
     EXPECT_EQ(Cell(5, 17), std::make_pair(0x20, 0x07));
 }
 
+int BellTones = 0;
+
+void CountBellTone() {
+    ++BellTones;
+}
+
+TEST_F(TextOutput, EachBellSoundsTheInstalledToneAndPrintsNothing) {
+    // Given a bell tone that counts its calls
+    BellTones = 0;
+    SetBellToneHook(CountBellTone);
+    // When text with two bells is printed
+    Print("a\a\ab");
+    SetBellToneHook(nullptr);
+    // Then each bell sounded once and the text stands without them
+    EXPECT_EQ(BellTones, 2);
+    EXPECT_EQ(Cell(1, 1).first, 'a');
+    EXPECT_EQ(Cell(1, 2).first, 'b');
+    EXPECT_EQ(Cursor(), Position(1, 3));
+}
+
 TEST_F(TextOutput, AFullLineLeavesAWrapPendingThatTheNextPrintResolves) {
     const std::string line(80, 'x');
     struct Case {
