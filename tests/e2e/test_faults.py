@@ -117,9 +117,9 @@ class KeyFloodTest(ProgramTestCase):
 
     def test_floods_of_ten_thousand_presses_keep_fifteen_keys_and_the_program_alive(self):
         # The runner samples the buffer's head and tail while the keys pour in and long after,
-        # then reads the buffer empty. Two floods, so that the memory a first one settles in
-        # can be told from memory that grows with every flood.
-        samples = int(100 * TIME_FACTOR)
+        # then reads the buffer empty. Three floods, each given two seconds to drain, so that
+        # the memory the first one settles in can be told from memory that grows every time.
+        samples = int(120 * TIME_FACTOR)
         lines = ['Echo "ready"']
         lines += ["Pause 100\nPeekMemory 0x41A\nPeekMemory 0x41C"] * samples
         lines += ["ReadKeyNoWait"] * 16 + ['Echo "done"']
@@ -128,19 +128,19 @@ class KeyFloodTest(ProgramTestCase):
         program.focus()
         keys = [KeyFloodTest.KEYS[i % len(KeyFloodTest.KEYS)] for i in range(self.PRESSES)]
         resident = [resident_kilobytes(program.process.pid)]
-        for _ in range(2):
+        for _ in range(3):
             started = time.monotonic()
             press_keys_quickly(self.server.display, keys)
             flood_seconds = time.monotonic() - started
-            self.wait_for_samples(program, 6)
+            self.wait_for_samples(program, 3 * 20)
             resident.append(resident_kilobytes(program.process.pid))
         last_sample_line = 1 + 3 * samples
         self.assertNotIn(f"{last_sample_line}:", program.output(),
                          "the floods outlasted the sampling")
         program.wait_for_output('"done"', timeout=30)
         report(f"key floods: {self.PRESSES} presses each, the last in {flood_seconds:.1f} s; "
-               f"resident memory before, after the first and after the second: "
-               f"{resident[0]}, {resident[1]}, {resident[2]} kB")
+               f"resident memory before and after each: "
+               f"{', '.join(str(kilobytes) for kilobytes in resident)} kB")
 
         values = {}
         for line in program.output().splitlines():
