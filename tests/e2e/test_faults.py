@@ -7,6 +7,7 @@ failing sequence can be run again)."""
 
 import os
 import random
+import re
 import sys
 import tempfile
 import time
@@ -142,10 +143,8 @@ class KeyFloodTest(ProgramTestCase):
                f"resident memory before and after each: "
                f"{', '.join(str(kilobytes) for kilobytes in resident)} kB")
 
-        values = {}
-        for line in program.output().splitlines():
-            number, _, value = line.partition(": ")
-            values[int(number)] = value
+        values = {int(match.group(1)): match.group(2)
+                  for match in re.finditer(r"^(\d+): (.*)$", program.output(), re.MULTILINE)}
         for sample in range(samples):
             head, tail = int(values[3 + 3 * sample]), int(values[4 + 3 * sample])
             self.assertIn(head, range(30, 61, 2))
