@@ -3,8 +3,9 @@
 BUILD ?= build
 SANITIZE ?=
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps test-address test-thread format clean
+.PHONY: run test build deps test-address test-thread fuzz fault-runs format clean
 
 deps:
 	@tools/install-deps.sh
@@ -28,8 +29,16 @@ test-address:
 test-thread:
 	$(MAKE) test BUILD=build-thread SANITIZE=thread
 
+# Each libFuzzer target for FUZZ_SECONDS over its corpus (clang build in build-fuzz).
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run.sh
+
+# The window closed at 200 random moments, a flood of keys and broken sound files (long).
+fault-runs: build
+	BUILD=$(BUILD) tools/fault-runs.sh
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-address build-thread
+	rm -rf build build-address build-thread build-fuzz

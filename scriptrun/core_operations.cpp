@@ -1,4 +1,6 @@
 // Operations of the runtime core, and the runner's own commands.
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -30,15 +32,22 @@ bool InLowMemory(std::int64_t offset) {
     return true;
 }
 
+// The main thread writes bytes of low memory while the program runs (the key buffer's tail, the
+// tick counter), so a peek or poke takes its byte whole.
+std::atomic_ref<std::uint8_t> LowMemoryByte(std::int64_t offset) {
+    return std::atomic_ref<std::uint8_t>(runtime::ConventionalMemory[offset]);
+}
+
 void PeekMemory(Call& call) {
     if (InLowMemory(call.Integer(0))) {
-        call.PrintInteger(runtime::ConventionalMemory[call.Integer(0)]);
+        call.PrintInteger(LowMemoryByte(call.Integer(0)).load(std::memory_order_relaxed));
     }
 }
 
 void PokeMemory(Call& call) {
     if (InLowMemory(call.Integer(0))) {
-        runtime::ConventionalMemory[call.Integer(0)] = static_cast<std::uint8_t>(call.Integer(1));
+        LowMemoryByte(call.Integer(0))
+            .store(static_cast<std::uint8_t>(call.Integer(1)), std::memory_order_relaxed);
     }
 }
 

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing; packages named
+# as arguments are installed with them (the fuzz command adds its compiler this way).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool x11-apps x11-utils libx11-6 python3 python3-pil python3-numpy
+    xvfb xdotool x11-apps x11-utils libx11-6 libxtst6 python3 python3-pil python3-numpy
     fonts-dejavu-core
     # The font configuration library, and a font it finds for composed Chinese text.
     libfontconfig-dev fonts-wqy-microhei
     # The X core fonts: without them SDL cannot draw a message box at all.
     xfonts-base
+    "$@"
 )
 
 missing=()

@@ -10,9 +10,12 @@ namespace runtime {
 // The first code of 0 to 255 whose code page 437 character is `codePoint`, or 0.
 std::uint8_t FindCp437Code(std::uint32_t codePoint);
 
-// The KeyEventCode a typed character stands for: below 128 the character itself; then its
-// code page 437 code; the full-width forms U+FF01 to U+FF5E as their ASCII forms; the
-// ideographic space as a space; else 0x40000000 + the code point.
+// Unicode's last code point: larger values are no characters.
+inline constexpr std::uint32_t LastUnicodeCodePoint = 0x10FFFF;
+
+// The KeyEventCode a typed character (up to LastUnicodeCodePoint) stands for: below 128 the
+// character itself; then its code page 437 code; the full-width forms U+FF01 to U+FF5E as their
+// ASCII forms; the ideographic space as a space; else 0x40000000 + the code point.
 std::int32_t CharacterKeyCode(std::uint32_t codePoint);
 
 // Converts text of 1-byte (code page 437), 2-byte or 4-byte units into 2- or 4-byte units, one

@@ -369,12 +369,18 @@ void ReleaseKey(std::int32_t code) {
 }
 
 void PressCharacter(std::uint32_t codePoint) {
+    // A value beyond Unicode has no key code: 0x40000000 + it would overflow into other keys.
+    if (codePoint > LastUnicodeCodePoint) {
+        return;
+    }
     NextPressFromCharacter = true;
     PressKey(CharacterKeyCode(codePoint));
 }
 
 void ReleaseCharacter(std::uint32_t codePoint) {
-    ReleaseKey(CharacterKeyCode(codePoint));
+    if (codePoint <= LastUnicodeCodePoint) {
+        ReleaseKey(CharacterKeyCode(codePoint));
+    }
 }
 
 void ReleaseBySource(int symbol) {

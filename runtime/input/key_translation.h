@@ -30,8 +30,9 @@ void PressKey(std::int32_t code);
 // Releases a KeyEventCode; the key buffer is never touched.
 void ReleaseKey(std::int32_t code);
 
-// Presses or releases the code a typed Unicode character stands for. A character press reads
-// the AltGr combination (left Ctrl with right Alt) as no modifier.
+// Presses or releases the code a typed Unicode character stands for; a value beyond Unicode
+// does nothing. A character press reads the AltGr combination (left Ctrl with right Alt) as no
+// modifier.
 void PressCharacter(std::uint32_t codePoint);
 void ReleaseCharacter(std::uint32_t codePoint);
 

@@ -21,10 +21,11 @@ def missing_requirements():
                if shutil.which(command) is None]
     missing += [f"Python module {module} ({package})" for module, package in PYTHON_MODULES
                 if importlib.util.find_spec(module) is None]
-    try:
-        ctypes.CDLL("libX11.so.6")
-    except OSError:
-        missing.append("libX11.so.6 (libx11-6)")
+    for library, package in [("libX11.so.6", "libx11-6"), ("libXtst.so.6", "libxtst6")]:
+        try:
+            ctypes.CDLL(library)
+        except OSError:
+            missing.append(f"{library} ({package})")
     if shutil.which("Xvfb") is not None and shutil.which("xlsfonts") is not None:
         missing += missing_from_x_server()
     return missing

@@ -20,6 +20,11 @@ BUILD = os.environ.get("PUSTULON_BUILD_DIR", os.path.join(PROJECT, "build"))
 TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1"))
 
 
+# How the address, undefined-behaviour, leak and thread checkers open a report.
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                     "WARNING: ThreadSanitizer")
+
+
 def program_path(name):
     return os.path.join(BUILD, name)
 
@@ -59,6 +64,62 @@ def send_close_request(display, window):
     x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
     x11.XFlush(connection)
     x11.XCloseDisplay(connection)
+
+
+def press_keys_quickly(display, key_names):
+    """Presses and releases each key in turn through XTEST, as fast as the server takes them:
+    far faster than xdotool, for floods of keys."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XStringToKeysym.restype = ctypes.c_ulong
+    x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                        ctypes.c_ulong]
+    connection = x11.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError("cannot open display " + display)
+    codes = {name: x11.XKeysymToKeycode(connection, x11.XStringToKeysym(name.encode()))
+             for name in set(key_names)}
+    for count, name in enumerate(key_names, start=1):
+        xtest.XTestFakeKeyEvent(connection, codes[name], 1, 0)
+        xtest.XTestFakeKeyEvent(connection, codes[name], 0, 0)
+        if count % 100 == 0:
+            x11.XSync(connection, 0)
+    x11.XSync(connection, 0)
+    x11.XCloseDisplay(connection)
+
+
+def processes_mentioning(text):
+    """Pids of the live processes (not zombies) whose command line contains `text`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as command:
+                line = command.read().replace(b"\0", b" ").decode(errors="replace")
+            with open(f"/proc/{entry}/stat") as status:
+                state = status.read().rpartition(")")[2].split()[0]
+        except OSError:
+            continue
+        if text in line and state != "Z":
+            found.append(int(entry))
+    return found
+
+
+def resident_kilobytes(pid):
+    """The process's resident memory (VmRSS) in kB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise AssertionError(f"no VmRSS for {pid}")
 
 
 def read_xwd(data):
@@ -208,6 +269,16 @@ class Program:
             time.sleep(0.05)
         raise AssertionError(f"{text!r} never printed; output: {self.output()!r}")
 
+    def sanitizer_report(self):
+        """The first lines of a sanitizer's report on standard error, or None. A report can
+        come from a program that still exits with code 0 (an end that runs no exit handler)."""
+        output = self.error_output()
+        for marker in SANITIZER_MARKERS:
+            at = output.find(marker)
+            if at >= 0:
+                return output[at:at + 2000]
+        return None
+
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -228,10 +299,14 @@ class ProgramTestCase(unittest.TestCase):
         self.folder = tempfile.TemporaryDirectory()
 
     def tearDown(self):
+        reports = [report for report in (program.sanitizer_report() for program in self.programs)
+                   if report]
         for program in self.programs:
             program.kill()
         self.server.stop()
         self.folder.cleanup()
+        if reports:
+            self.fail("sanitizer report:\n" + reports[0])
 
     def start(self, name, *arguments, cwd=None):
         program = Program(self.server, [program_path(name), *arguments], cwd=cwd)

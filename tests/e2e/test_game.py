@@ -2,6 +2,7 @@
 endings and the closing prompt. Most tests run a copy of the program folder with short sounds,
 so that the logo and the title sting pass quickly."""
 
+import io
 import math
 import os
 import shutil
@@ -27,16 +28,30 @@ STORY_LAST_ROW = "Press any key to play."
 SHORT_SOUNDS = {"fhg.wav": 2.0, "zit.wav": 1.5, "tryagain.wav": 0.3, "doya.wav": 0.3}
 
 
-def write_tone(path, seconds):
-    """A quiet 440 Hz tone, 22050 Hz 16-bit mono."""
+def tone_wav(seconds):
+    """The bytes of a WAV file of a quiet 440 Hz tone, 22050 Hz 16-bit mono."""
     rate = 22050
     frames = b"".join(struct.pack("<h", int(3000 * math.sin(2 * math.pi * 440 * i / rate)))
                       for i in range(int(rate * seconds)))
-    with wave.open(path, "wb") as sound:
+    file = io.BytesIO()
+    with wave.open(file, "wb") as sound:
         sound.setnchannels(1)
         sound.setsampwidth(2)
         sound.setframerate(rate)
         sound.writeframes(frames)
+    return file.getvalue()
+
+
+# Sound files that are no whole sound: the game must play on through every one.
+BROKEN_SOUNDS = {
+    "missing": None,
+    "empty": b"",
+    "header without samples": tone_wav(0.5)[:44],
+    "cut in the middle of the samples": tone_wav(0.5)[:11000],
+    "a header promising more than follows, then noise":
+        b"RIFF\xff\xff\xff\x7fWAVEfmt " + bytes(range(256)) * 8,
+    "text": b"this is not a sound\n",
+}
 
 
 def text(pixels):
@@ -60,12 +75,14 @@ def shown_brand(lines):
 
 
 class GameTestCase(ProgramTestCase):
-    def start_game(self, sounds=SHORT_SOUNDS):
-        """The game from a program folder of its own with the given sounds."""
-        folder = tempfile.mkdtemp(dir=self.folder.name)
+    def start_game(self, sounds=SHORT_SOUNDS, folder=None):
+        """The game from a program folder of its own (made unless given) with the given sounds:
+        each a tone of so many seconds, or the file's bytes."""
+        folder = folder or tempfile.mkdtemp(dir=self.folder.name)
         shutil.copy(program_path("pustulon"), folder)
-        for name, seconds in sounds.items():
-            write_tone(os.path.join(folder, name), seconds)
+        for name, sound in sounds.items():
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(sound if isinstance(sound, bytes) else tone_wav(sound))
         program = Program(self.server, [os.path.join(folder, "pustulon")])
         self.programs.append(program)
         program.find_window()
@@ -193,6 +210,21 @@ class TitleTest(GameTestCase):
         self.reach_story(program)
         self.assertLess(time.monotonic() - started, 3.0 * TIME_FACTOR)
         self.end(program)
+
+
+class BrokenSoundFilesTest(GameTestCase):
+    def test_the_game_plays_from_the_title_to_the_closing_prompt_whatever_its_sound_files(self):
+        for kind, content in BROKEN_SOUNDS.items():
+            with self.subTest(kind):
+                sounds = {} if content is None else {name: content for name in SHORT_SOUNDS}
+                program = self.start_game(sounds=sounds)
+                self.reach_rounds(program)
+                self.lose(program)
+                program.keys("n", "Return")
+                self.wait_for_text(program,
+                                   lambda t: t[24].startswith("Press any key to continue"))
+                program.keys("space")
+                self.assertEqual(program.wait(timeout=5), 0)
 
 
 class RoundsTest(GameTestCase):
