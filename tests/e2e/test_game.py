@@ -88,9 +88,13 @@ class GameTestCase(ProgramTestCase):
         program.find_window()
         return program
 
+    def wait_for_pixels(self, program, condition, timeout=15.0):
+        """Waits for a settled text screen whose rows satisfy condition; gives its pixels."""
+        return program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
+                                       condition(text(p)), timeout=timeout)
+
     def wait_for_text(self, program, condition, timeout=15.0):
-        return text(program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
-                                            condition(text(p)), timeout=timeout))
+        return text(self.wait_for_pixels(program, condition, timeout))
 
     def reach_story(self, program):
         lines = self.wait_for_text(program, lambda t: t[23].strip() == STORY_LAST_ROW)
@@ -174,8 +178,7 @@ class TitleTest(GameTestCase):
         self.assertTrue(all(line.strip() == "" for line in title[4:]))
         program.focus()
         program.keys("space")  # during the sting: drained before the story waits
-        pixels = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
-                                         text(p)[23].strip() == STORY_LAST_ROW)
+        pixels = self.wait_for_pixels(program, lambda t: t[23].strip() == STORY_LAST_ROW)
         lines = text(pixels)
         self.assertEqual(ink_colour(pixels, 4, 35), WHITE)
         story = {
