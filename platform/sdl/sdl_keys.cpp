@@ -306,6 +306,10 @@ bool TakePendingKeyEvent(Event& event) {
     return true;
 }
 
+bool HasPendingKeyEvent() {
+    return !Adapter.pending.empty();
+}
+
 void ResetKeyAdapter() {
     Adapter = KeyAdapterState{};
 }

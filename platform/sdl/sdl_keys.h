@@ -44,6 +44,7 @@ bool TranslateKeyEvent(const SDL_Event& sdlEvent, Event& event);
 // Events made from one SDL event beyond the first (text of several characters) wait here;
 // PollEvent takes them before it polls SDL again.
 bool TakePendingKeyEvent(Event& event);
+bool HasPendingKeyEvent();
 
 // Forgets pending events and the symbols of keys held down.
 void ResetKeyAdapter();

@@ -396,6 +396,14 @@ bool PollEvent(Event& event) {
     return false;
 }
 
+bool WaitForEvent(std::uint32_t timeoutMs) {
+    if (sdl::HasPendingKeyEvent()) {
+        return true;
+    }
+    // Without an event to fill, SDL only looks: the event stays queued for PollEvent.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) == 1;
+}
+
 void PushExposeEvent() {
     SDL_Event event{};
     event.type = Sdl.exposeEventType;

@@ -2,6 +2,8 @@
 // PC clock's tick (1/18.2 second), and a sleep that nothing interrupts. Program thread only.
 #pragma once
 
+#include <cstdint>
+
 namespace runtime {
 
 // Seconds since local midnight, rounded (ties to even) to a whole multiple of 1/18.2 second and
@@ -11,6 +13,16 @@ double TimerSeconds(double step, bool given);
 
 // Sleeps `seconds` x 1000 milliseconds, truncated (below a millisecond only gives up the time
 // slice). A negative wait, or one above 2,147,483.647 seconds, raises 5 and does not wait.
+// Back-to-back waits, as a poll loop makes them, are timed from where the previous one was due
+// to end, so that the system's oversleep does not pile up: 200 polls of 10 ms last 2 s.
 void WaitSeconds(double seconds);
+
+// The timing of one wait of `waitMs` that starts at `nowUs` (microseconds on a steady clock),
+// after a wait that was due to end at `previousEndUs`.
+struct WaitPlan {
+    std::int64_t endUs = 0;    // when this wait is due to end
+    std::uint32_t sleepMs = 0; // how long to sleep for it
+};
+WaitPlan PlanWait(std::int64_t nowUs, std::int64_t previousEndUs, std::uint32_t waitMs);
 
 } // namespace runtime
