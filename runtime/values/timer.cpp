@@ -15,12 +15,12 @@ namespace {
 constexpr double TicksPerSecond = 18.2;
 constexpr double LongestWaitSeconds = 2147483.647;
 
-// A wait that starts this soon after the previous one was due to end continues its timing: the
-// sleep overshot by that much, or the statements between two polls took that long.
-constexpr std::int64_t BackToBackUs = 2000;
+// Lateness beyond this is not made up by shortening the following waits: after the machine was
+// suspended, say, a poll loop goes on at its pace instead of racing to catch up.
+constexpr std::int64_t LongestMakeUpUs = 1'000'000;
 
-// When the program thread's last wait was due to end.
-std::int64_t LastWaitEndUs = 0;
+// The program thread's last wait.
+WaitTiming LastWait;
 
 std::int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -30,10 +30,16 @@ std::int64_t SteadyMicroseconds() {
 
 } // namespace
 
-WaitPlan PlanWait(std::int64_t nowUs, std::int64_t previousEndUs, std::uint32_t waitMs) {
-    const bool backToBack = nowUs - previousEndUs <= BackToBackUs;
+WaitPlan PlanWait(std::int64_t nowUs, const WaitTiming& previous, std::uint32_t waitMs) {
+    const std::int64_t waitUs = std::int64_t{waitMs} * 1000;
+    // A wait that follows the previous one after less work than its own length continues that
+    // one's timing, so the previous sleep's overshoot (a busy machine wakes sleepers late) is
+    // made up. After more work it starts afresh: the program's own time is not eaten into.
+    const std::int64_t chainedEndUs = previous.endUs + waitUs;
+    const bool backToBack =
+        nowUs - previous.wokeUs <= waitUs && nowUs - chainedEndUs <= LongestMakeUpUs;
     WaitPlan plan;
-    plan.endUs = (backToBack ? previousEndUs : nowUs) + std::int64_t{waitMs} * 1000;
+    plan.endUs = backToBack ? chainedEndUs : nowUs + waitUs;
     // Rounded to the nearest millisecond: the next wait makes up what this one misses.
     const std::int64_t remainingUs = plan.endUs - nowUs;
     plan.sleepMs = remainingUs <= 0 ? 0 : static_cast<std::uint32_t>((remainingUs + 500) / 1000);
@@ -67,9 +73,9 @@ void WaitSeconds(double seconds) {
         platform::SleepMs(0);
         return;
     }
-    const WaitPlan plan = PlanWait(SteadyMicroseconds(), LastWaitEndUs, waitMs);
-    LastWaitEndUs = plan.endUs;
+    const WaitPlan plan = PlanWait(SteadyMicroseconds(), LastWait, waitMs);
     platform::SleepMs(plan.sleepMs);
+    LastWait = {plan.endUs, SteadyMicroseconds()};
 }
 
 } // namespace runtime

@@ -17,12 +17,18 @@ double TimerSeconds(double step, bool given);
 // to end, so that the system's oversleep does not pile up: 200 polls of 10 ms last 2 s.
 void WaitSeconds(double seconds);
 
-// The timing of one wait of `waitMs` that starts at `nowUs` (microseconds on a steady clock),
-// after a wait that was due to end at `previousEndUs`.
-struct WaitPlan {
-    std::int64_t endUs = 0;    // when this wait is due to end
-    std::uint32_t sleepMs = 0; // how long to sleep for it
+// One wait's timing on a steady clock, in microseconds.
+struct WaitTiming {
+    std::int64_t endUs = 0;  // when the wait was due to end
+    std::int64_t wokeUs = 0; // when its sleep returned
 };
-WaitPlan PlanWait(std::int64_t nowUs, std::int64_t previousEndUs, std::uint32_t waitMs);
+
+// The end of a wait of `waitMs` that starts at `nowUs` after `previous`, and how long to sleep
+// for it (0: the wait is already over).
+struct WaitPlan {
+    std::int64_t endUs = 0;
+    std::uint32_t sleepMs = 0;
+};
+WaitPlan PlanWait(std::int64_t nowUs, const WaitTiming& previous, std::uint32_t waitMs);
 
 } // namespace runtime
