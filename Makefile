@@ -4,7 +4,7 @@ BUILD ?= build
 SANITIZE ?=
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps test-address test-thread format clean
+.PHONY: run test build deps test-address test-thread bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -28,8 +28,12 @@ test-address:
 test-thread:
 	$(MAKE) test BUILD=build-thread SANITIZE=thread
 
+# The performance figures with their goals, as one table (release build in build-bench/).
+bench: deps
+	bench/run.sh
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-address build-thread
+	rm -rf build build-address build-thread build-bench

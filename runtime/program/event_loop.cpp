@@ -130,36 +130,49 @@ void DispatchWindowEvents(InputSeen& seen) {
     }
 }
 
+// What the wait before a pass found.
+struct WaitOutcome {
+    bool pacedPass = false;    // the next paced pass has come
+    bool eventsQueued = false; // the event queue may hold events: poll it
+};
+
 // Waits on the event queue until the next paced pass, the held key's next repeat or, while the
-// program answers a key, the next look at the page. True when the paced pass has come.
-bool WaitForWork() {
+// program answers a key, the next look at the page.
+WaitOutcome WaitForWork() {
+    WaitOutcome outcome;
     std::uint32_t nowMs = platform::TicksMs();
-    if (!Reached(nowMs, Schedule.nextPassMs)) {
+    if (Reached(nowMs, Schedule.nextPassMs)) {
+        outcome.eventsQueued = true;
+    } else {
         std::uint32_t waitMs = std::min(Schedule.nextPassMs - nowMs, MsUntilKeyRepeat(nowMs));
         if (Schedule.watchingForAnswer) {
             waitMs = std::min(waitMs, AnswerLookMs);
         }
-        platform::WaitForEvent(waitMs);
+        // An idle pass, woken by its time alone, spares itself a second look at the queue.
+        outcome.eventsQueued = platform::WaitForEvent(waitMs);
         nowMs = platform::TicksMs();
     }
     if (!Reached(nowMs, Schedule.nextPassMs)) {
-        return false;
+        return outcome;
     }
+    outcome.pacedPass = true;
     Schedule.nextPassMs += PassIntervalMs;
     // A late pass (a slow refresh, a busy machine) sets the pace afresh rather than making up
     // the missed passes in a burst.
     if (Reached(nowMs, Schedule.nextPassMs)) {
         Schedule.nextPassMs = nowMs + PassIntervalMs;
     }
-    return true;
+    return outcome;
 }
 
 // Focus and key repeat, lock keys, the window's events, due repeats and the sound limit.
-InputSeen HandleInput() {
+InputSeen HandleInput(bool eventsQueued) {
     InputSeen seen;
     FollowFocus();
     SynchroniseLockKeys(platform::ReadLockState());
-    DispatchWindowEvents(seen);
+    if (eventsQueued) {
+        DispatchWindowEvents(seen);
+    }
     if (seen.windowClosed) {
         return seen;
     }
@@ -215,16 +228,16 @@ void ShutDown() {
 } // namespace
 
 bool EventLoopPass() {
-    const bool pacedPass = WaitForWork();
+    const WaitOutcome waited = WaitForWork();
     UpdateClock(platform::TicksMs());
     if (ProgramEnded != 0) {
         return false;
     }
-    const InputSeen seen = HandleInput();
+    const InputSeen seen = HandleInput(waited.eventsQueued);
     if (seen.windowClosed) {
         return false;
     }
-    RefreshWhenDue(pacedPass, seen);
+    RefreshWhenDue(waited.pacedPass, seen);
     return true;
 }
 
