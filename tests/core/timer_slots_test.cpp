@@ -46,7 +46,19 @@ bool TimerWaitEnds(const std::function<void()>& afterStart) {
     return ended;
 }
 
-TEST(TimerWatch, ReturnsAtOnceWhileThereIsWork) {
+class TimerWatch : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetRunState();
+        ResetTimerSlots();
+    }
+    void TearDown() override {
+        ResetRunState();
+        ResetTimerSlots();
+    }
+};
+
+TEST_F(TimerWatch, ReturnsAtOnceWhileThereIsWork) {
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -69,9 +81,7 @@ TEST(TimerWatch, ReturnsAtOnceWhileThereIsWork) {
     }
 }
 
-TEST(TimerWatch, ASleepingTimerThreadWakesForAStopRequest) {
-    ResetRunState();
-    ResetTimerSlots();
+TEST_F(TimerWatch, ASleepingTimerThreadWakesForAStopRequest) {
     EXPECT_TRUE(TimerWaitEnds([] {
         StopRequest = 1;
         WakeTimerThread();
