@@ -5,7 +5,7 @@ SANITIZE ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps test-address test-thread fuzz fault-runs format clean
+.PHONY: run test build deps test-address test-thread fuzz fault-runs bench format clean
 
 deps:
 	@tools/install-deps.sh
@@ -37,8 +37,12 @@ fuzz:
 fault-runs: build
 	BUILD=$(BUILD) tools/fault-runs.sh
 
+# The performance figures with their goals, as one table (release build in build-bench/).
+bench: deps
+	bench/run.sh
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-address build-thread build-fuzz
+	rm -rf build build-address build-thread build-fuzz build-bench

@@ -166,7 +166,12 @@ struct Event {
 // Takes the next pending event; false when the queue is empty.
 bool PollEvent(Event& event);
 
-// Queues an expose event, so the next poll sees activity. Any thread.
+// Waits until an event is queued (PollEvent then takes it) or `timeoutMs` has passed; true when
+// one is queued. The main thread sleeps here between its passes instead of sleeping blindly.
+bool WaitForEvent(std::uint32_t timeoutMs);
+
+// Queues an expose event, so the next poll sees activity and a main thread waiting in
+// WaitForEvent wakes at once. Any thread.
 void PushExposeEvent();
 
 // Queues a text-editing event (UTF-8 text, cursor and selection length in characters; an

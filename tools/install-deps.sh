@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev libxtst-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-apps x11-utils libx11-6 libxtst6 python3 python3-pil python3-numpy
     fonts-dejavu-core

@@ -141,6 +141,13 @@ bool PollEvent(Event& event) {
     return true;
 }
 
+bool WaitForEvent(std::uint32_t timeoutMs) {
+    if (null::Get().events.empty()) {
+        SleepMs(timeoutMs);
+    }
+    return !null::Get().events.empty();
+}
+
 void PushExposeEvent() {
     ++null::Get().exposeEventsPushed;
 }

@@ -246,6 +246,18 @@ bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs) {
     return true;
 }
 
+std::uint32_t MsUntilAdaptedEvent(std::uint32_t nowMs) {
+    ExpireWaits(nowMs);
+    if (Adapter.queue.empty()) {
+        return NoAdaptedEvent;
+    }
+    const Outgoing& first = Adapter.queue.front();
+    if (!first.awaitingText || !first.typingKey) {
+        return 0;
+    }
+    return TextWaitMs + 1 - (nowMs - first.sinceMs);
+}
+
 std::u16string ToUtf16(const std::vector<std::uint32_t>& codePoints) {
     std::u16string text;
     for (const std::uint32_t codePoint : codePoints) {

@@ -35,6 +35,11 @@ void NothingMoreQueued();
 // The next event ready to go out at `nowMs` (SDL's tick count); false when none is.
 bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs);
 
+// Milliseconds until TakeAdaptedEvent has an event ready at the earliest: 0 when one is ready
+// now, NoAdaptedEvent when none waits at all.
+inline constexpr std::uint32_t NoAdaptedEvent = UINT32_MAX;
+std::uint32_t MsUntilAdaptedEvent(std::uint32_t nowMs);
+
 // Code points as UTF-16.
 std::u16string ToUtf16(const std::vector<std::uint32_t>& codePoints);
 

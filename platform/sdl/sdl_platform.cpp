@@ -2,6 +2,7 @@
 // buffer, SDL's event queue turned into the runtime's events, and SDL's message boxes.
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -439,6 +440,18 @@ void PushTextInputEvent(std::string_view text) {
 
 void RepostEvents(const std::vector<Event>& events) {
     Sdl.reposted.insert(Sdl.reposted.begin(), events.begin(), events.end());
+}
+
+bool WaitForEvent(std::uint32_t timeoutMs) {
+    const std::uint32_t adaptedMs = sdl::MsUntilAdaptedEvent(SDL_GetTicks());
+    if (!Sdl.reposted.empty() || adaptedMs == 0) {
+        return true;
+    }
+    // A key-down waiting for its text goes out when its wait ends, even if nothing else comes.
+    // Without an event to fill, SDL only looks: the event stays queued for PollEvent.
+    const std::uint32_t waitMs = std::min(timeoutMs, adaptedMs);
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) == 1 ||
+           sdl::MsUntilAdaptedEvent(SDL_GetTicks()) == 0;
 }
 
 void PushExposeEvent() {

@@ -13,7 +13,35 @@ namespace {
 
 std::vector<TimerSlot> TimerSlots(1);
 
+// Counts wake-ups; the timer thread sleeps on it. Writer: WakeTimerThread (any thread).
+std::atomic<std::uint32_t> TimerWakeCount{0};
+
+bool TimerHasWork() {
+    if (StopRequest != 0 || TimerPause != 0) {
+        return true;
+    }
+    for (const TimerSlot& slot : TimerSlots) {
+        if (slot.inUse != 0 && slot.handler != 0 && slot.enabled == 1) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
+
+void WaitForTimerWork() {
+    // The count is read before the look, so a wake-up that comes after the look ends the wait.
+    const std::uint32_t seen = TimerWakeCount.load();
+    if (!TimerHasWork()) {
+        TimerWakeCount.wait(seen);
+    }
+}
+
+void WakeTimerThread() {
+    TimerWakeCount.fetch_add(1);
+    TimerWakeCount.notify_all();
+}
 
 void CheckTimerSlots(double nowSeconds) {
     for (TimerSlot& slot : TimerSlots) {

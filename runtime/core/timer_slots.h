@@ -25,6 +25,12 @@ extern std::atomic<std::int32_t> TimerPause;
 // interval has elapsed pending and sets EventPending. Missed periods are not made up.
 void CheckTimerSlots(double nowSeconds);
 
+// The timer thread sleeps in WaitForTimerWork while no slot is enabled: an idle program then
+// costs it nothing. It returns at once while a slot is enabled, the pause is asked for or
+// StopRequest is raised; whoever makes one of these true calls WakeTimerThread afterwards.
+void WaitForTimerWork();
+void WakeTimerThread();
+
 // The slot table, and its start-up state (slot 0 in use, the pause word free).
 TimerSlot& TimerSlotAt(std::size_t index);
 void ResetTimerSlots();

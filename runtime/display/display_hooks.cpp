@@ -21,6 +21,7 @@ void AskForLayout(std::int32_t mode) {
         RefreshDisplay();
         return;
     }
+    WakeRefresh();
     while (FullScreenRequest != -1 && StopRequest == 0) {
         platform::SleepMs(FullScreenPollMs);
     }
@@ -37,6 +38,7 @@ void DisplayNow() {
         return;
     }
     AutoDisplay = -1;
+    WakeRefresh();
     while (AutoDisplay != 0 && StopRequest == 0) {
         platform::SleepMs(AutoDisplayPollMs);
     }

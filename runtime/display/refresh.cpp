@@ -58,7 +58,10 @@ bool DrawPage(ImageSurface& page, const detail::FrameCanvas& canvas) {
            OverlayState == OverlayShown;
 }
 
-void RefreshPage(ImageSurface& page) {
+void RefreshPage(ImageSurface& page, RefreshPace pace) {
+    if (pace == RefreshPace::Early && page.mode != 0 && page.bitsPerPixel == 32) {
+        return;
+    }
     const PixelSize size = PageSize(page);
     if (size.width <= 0 || size.height <= 0) {
         return;
@@ -91,12 +94,14 @@ void RefreshPage(ImageSurface& page) {
 
 } // namespace
 
-void RefreshDisplay() {
-    ++RefreshCount;
+void RefreshDisplay(RefreshPace pace) {
+    if (pace == RefreshPace::Paced) {
+        ++RefreshCount;
+    }
     GrantPendingPause();
     if (DisplayPause == PauseFree) {
         if (ImageSurface* page = DisplayImage.Get()) {
-            RefreshPage(*page);
+            RefreshPage(*page, pace);
         }
     }
     GrantPendingPause();

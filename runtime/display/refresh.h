@@ -13,9 +13,16 @@ namespace runtime {
 // Writer: the refresh. Readers: the refresh and tests.
 extern std::atomic<std::uint32_t> RefreshCount;
 
-// One pass. The event loop calls it on every second pass while AutoDisplay is not 0; in manual
-// display the program thread calls it. Never raises an error.
-void RefreshDisplay();
+// A paced pass counts in RefreshCount, the clock of the cursor and of blinking characters, and
+// comes about 30 times a second. An early pass shows a change as soon as it is made, without
+// moving that clock; it leaves a true-colour page, which has no change detection, to the paced
+// passes.
+enum class RefreshPace { Paced, Early };
+
+// One pass. The event loop calls it paced on every second pass while AutoDisplay is not 0, and
+// early when the page may have changed; in manual display the program thread calls it. Never
+// raises an error.
+void RefreshDisplay(RefreshPace pace = RefreshPace::Paced);
 
 // Puts the count, the shadows, the window and the overlay back to start-up.
 void ResetRefresh();

@@ -14,12 +14,17 @@ std::atomic<std::int32_t> FullScreenMode{0};
 std::atomic<std::int32_t> FullScreenRequest{-1};
 std::atomic<std::int32_t> FullScreenToggles{0};
 
+void WakeRefresh() {
+    platform::PushExposeEvent();
+}
+
 bool PauseRefresh() {
     if (AutoDisplay == 0 || EventLoopRunning == 0) {
         return false;
     }
     std::int32_t expected = PauseFree;
     DisplayPause.compare_exchange_strong(expected, PauseAsked);
+    WakeRefresh();
     while (DisplayPause != PauseGranted) {
         // Once shutdown has begun no refresh will grant the pause: stop instead of waiting.
         if (StopRequest != 0) {
@@ -33,6 +38,7 @@ bool PauseRefresh() {
 void ResumeRefresh(bool paused) {
     if (paused) {
         DisplayPause = PauseFree;
+        WakeRefresh();
     }
 }
 

@@ -35,11 +35,16 @@ extern std::atomic<std::int32_t> FullScreenRequest;
 // Alt+Enter presses not yet handled. Writer: the key translation; the refresh takes them.
 extern std::atomic<std::int32_t> FullScreenToggles;
 
+// Wakes the event loop for an early refresh pass, so that what the program asked of the refresh
+// (a pause, its end, a last pass, a layout) is done now rather than at the next paced pass.
+// Any thread.
+void WakeRefresh();
+
 // Program-thread side of the pause: when the refresh runs by itself, asks for the pause and
 // waits until it is granted. Returns whether a pause was taken.
 bool PauseRefresh();
 
-// Ends a pause taken by PauseRefresh.
+// Ends a pause taken by PauseRefresh; the changed page is shown at once.
 void ResumeRefresh(bool paused);
 
 // Refresh side: turns a request into a grant (called at the start and end of every pass).

@@ -56,6 +56,13 @@ int TakeDueKeyRepeats(std::uint32_t nowMs, KeyStroke& stroke) {
     return due;
 }
 
+std::uint32_t MsUntilKeyRepeat(std::uint32_t nowMs) {
+    if (!Repeat.keyHeld) {
+        return NoKeyRepeatDue;
+    }
+    return Reached(nowMs, Repeat.nextRepeatMs) ? 0 : Repeat.nextRepeatMs - nowMs;
+}
+
 void ResetKeyRepeat() {
     Repeat = KeyRepeatState{};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace runtime {
 
@@ -29,6 +30,11 @@ void NoteKeyUp(int symbol);
 // How many repeats of the held key are due by nowMs (each one a new press of `stroke`);
 // those repeats count as done.
 int TakeDueKeyRepeats(std::uint32_t nowMs, KeyStroke& stroke);
+
+// Milliseconds from nowMs until the held key's next repeat is due (0 when one is due now);
+// NoKeyRepeatDue when no key repeats. The event loop wakes for it.
+inline constexpr std::uint32_t NoKeyRepeatDue = std::numeric_limits<std::uint32_t>::max();
+std::uint32_t MsUntilKeyRepeat(std::uint32_t nowMs);
 
 // Repeat off, no key held.
 void ResetKeyRepeat();

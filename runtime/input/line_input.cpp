@@ -218,6 +218,7 @@ void Finish(LineInput& input, std::int32_t newlineAfter) {
     if (input.autoDisplay == 0) {
         // One last refresh shows the finished line; a shutdown ends the wait.
         AutoDisplay = -1;
+        WakeRefresh();
         while (AutoDisplay != 0 && StopRequest == 0) {
             platform::SleepMs(LastRefreshPollMs);
         }

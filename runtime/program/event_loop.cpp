@@ -1,5 +1,7 @@
 #include "runtime/program/event_loop.h"
 
+#include <algorithm>
+
 #include "inputmethod/input_method_pass.h"
 #include "inputmethod/window_hook.h"
 #include "platform/platform.h"
@@ -48,23 +50,50 @@ void RecordMouseButton(const platform::Event& event, bool down) {
         {static_cast<std::uint16_t>(event.x), static_cast<std::uint16_t>(event.y), buttons, 0, 0});
 }
 
-// Which kind of pass comes next: refresh passes and input passes alternate.
-std::uint32_t PhaseBit = 0;
+// The loop's pace. Paced passes come every 16 ms and keep the tick counter current; every second
+// one repaints the window, about 30 times a second, which is also the clock of the cursor and of
+// blinking characters. Between passes the loop waits on the event queue, so a key reaches the key
+// buffer as it arrives. After a key the loop looks for the program's answer every 2 ms for a
+// while and shows it at once with an early refresh.
+constexpr std::uint32_t PassIntervalMs = 16;
+constexpr std::uint32_t AnswerLookMs = 2;
+constexpr std::uint32_t AnswerWatchMs = 100;
+
+struct LoopSchedule {
+    std::uint32_t nextPassMs = 0;
+    std::uint32_t phaseBit = 0; // paced passes alternate: the refresh comes on phase 1
+    bool watchingForAnswer = false;
+    std::uint32_t watchUntilMs = 0;
+};
+LoopSchedule Schedule;
+
+// Whether `time` has come by `nowMs`, across the wrap of the millisecond counter.
+bool Reached(std::uint32_t nowMs, std::uint32_t time) {
+    return static_cast<std::int32_t>(nowMs - time) >= 0;
+}
+
+// What the events of one pass ask for.
+struct InputSeen {
+    bool windowClosed = false; // shut down
+    bool keyPressed = false;   // a key or button reached the program: watch for its answer
+    bool exposed = false;      // the program asked for the refresh, or the window was uncovered
+};
 
 // A held key repeats only while the window has the input focus.
 void FollowFocus() {
     SetKeyRepeat(platform::WindowHasFocus());
 }
 
-void PressDueKeyRepeats() {
+bool PressDueKeyRepeats() {
     KeyStroke stroke;
-    for (int due = TakeDueKeyRepeats(platform::TicksMs(), stroke); due > 0; --due) {
+    const int due = TakeDueKeyRepeats(platform::TicksMs(), stroke);
+    for (int repeat = 0; repeat < due; ++repeat) {
         TranslateKeyDown(stroke.symbol, stroke.unicode);
     }
+    return due > 0;
 }
 
-// Returns false when the window was closed and the program must shut down.
-bool DispatchWindowEvents() {
+void DispatchWindowEvents(InputSeen& seen) {
     platform::Event event;
     while (platform::PollEvent(event)) {
         switch (event.type) {
@@ -73,13 +102,15 @@ bool DispatchWindowEvents() {
                 CloseRequests.fetch_or(1);
                 break;
             }
-            return false;
+            seen.windowClosed = true;
+            return;
         case platform::EventType::MouseMotion:
             RecordMouseMotion(event);
             break;
         case platform::EventType::MouseButtonDown:
         case platform::EventType::MouseButtonUp:
             RecordMouseButton(event, event.type == platform::EventType::MouseButtonDown);
+            seen.keyPressed = true;
             break;
         case platform::EventType::KeyDown:
             if (!inputmethod::AdmitKeyEvent(event)) {
@@ -87,6 +118,7 @@ bool DispatchWindowEvents() {
             }
             TranslateKeyDown(event.keySymbol, event.unicode);
             NoteKeyDown({event.keySymbol, event.unicode}, platform::TicksMs());
+            seen.keyPressed = true;
             break;
         case platform::EventType::KeyUp:
             if (!inputmethod::AdmitKeyEvent(event)) {
@@ -98,6 +130,7 @@ bool DispatchWindowEvents() {
         case platform::EventType::MediaKey:
             PressKey(event.keyEventCode);
             ReleaseKey(event.keyEventCode);
+            seen.keyPressed = true;
             break;
         case platform::EventType::CompositionStart:
         case platform::EventType::CompositionChange:
@@ -107,10 +140,91 @@ bool DispatchWindowEvents() {
             inputmethod::WindowHook(event);
             break;
         case platform::EventType::Expose:
+            seen.exposed = true;
             break;
         }
     }
-    return true;
+}
+
+// What the wait before a pass found.
+struct WaitOutcome {
+    bool pacedPass = false;    // the next paced pass has come
+    bool eventsQueued = false; // the event queue may hold events: poll it
+};
+
+// Waits on the event queue until the next paced pass, the held key's next repeat or, while the
+// program answers a key, the next look at the page.
+WaitOutcome WaitForWork() {
+    WaitOutcome outcome;
+    std::uint32_t nowMs = platform::TicksMs();
+    if (Reached(nowMs, Schedule.nextPassMs)) {
+        outcome.eventsQueued = true;
+    } else {
+        std::uint32_t waitMs = std::min(Schedule.nextPassMs - nowMs, MsUntilKeyRepeat(nowMs));
+        if (Schedule.watchingForAnswer) {
+            waitMs = std::min(waitMs, AnswerLookMs);
+        }
+        // An idle pass, woken by its time alone, spares itself a second look at the queue.
+        outcome.eventsQueued = platform::WaitForEvent(waitMs);
+        nowMs = platform::TicksMs();
+    }
+    if (!Reached(nowMs, Schedule.nextPassMs)) {
+        return outcome;
+    }
+    outcome.pacedPass = true;
+    Schedule.nextPassMs += PassIntervalMs;
+    // A late pass (a slow refresh, a busy machine) sets the pace afresh rather than making up
+    // the missed passes in a burst.
+    if (Reached(nowMs, Schedule.nextPassMs)) {
+        Schedule.nextPassMs = nowMs + PassIntervalMs;
+    }
+    return outcome;
+}
+
+// Focus and key repeat, lock keys, the window's events, due repeats and the sound limit.
+InputSeen HandleInput(bool eventsQueued) {
+    InputSeen seen;
+    FollowFocus();
+    inputmethod::InputMethodPass();
+    SynchroniseLockKeys(platform::ReadLockState());
+    if (eventsQueued) {
+        DispatchWindowEvents(seen);
+    }
+    if (seen.windowClosed) {
+        return seen;
+    }
+    seen.keyPressed = PressDueKeyRepeats() || seen.keyPressed;
+    CheckSoundLimit();
+    return seen;
+}
+
+// While the program answers a key, every pass looks at the page.
+bool WatchingForAnswer(const InputSeen& seen) {
+    const std::uint32_t nowMs = platform::TicksMs();
+    if (seen.keyPressed) {
+        Schedule.watchingForAnswer = true;
+        Schedule.watchUntilMs = nowMs + AnswerWatchMs;
+    } else if (Schedule.watchingForAnswer && Reached(nowMs, Schedule.watchUntilMs)) {
+        Schedule.watchingForAnswer = false;
+    }
+    return Schedule.watchingForAnswer;
+}
+
+// The paced refresh on every second paced pass; otherwise an early one when the page may have
+// changed. Only paced passes move the cursor and blink clock.
+void RefreshWhenDue(bool pacedPass, const InputSeen& seen) {
+    const bool watching = WatchingForAnswer(seen);
+    if (pacedPass) {
+        Schedule.phaseBit ^= 1;
+    }
+    if (AutoDisplay == 0) {
+        return;
+    }
+    if (pacedPass && Schedule.phaseBit == 1) {
+        RefreshDisplay(RefreshPace::Paced);
+    } else if (seen.exposed || watching) {
+        RefreshDisplay(RefreshPace::Early);
+    }
 }
 
 // How long shutdown waits for the program thread to reach its next check, so that a closed
@@ -118,8 +232,7 @@ bool DispatchWindowEvents() {
 constexpr std::uint32_t ProgramStopLimitMs = 700;
 
 void ShutDown() {
-    StopRequest = 1;
-    EventPending = 1;
+    RaiseStopRequest();
     if (!JoinWorkerThreads(ProgramStopLimitMs)) {
         // The program thread is inside a long operation or a dialog and would keep the
         // program alive: end the process without it.
@@ -132,32 +245,23 @@ void ShutDown() {
 } // namespace
 
 bool EventLoopPass() {
+    const WaitOutcome waited = WaitForWork();
     UpdateClock(platform::TicksMs());
     AdvanceToneQueue();
-    platform::SleepMs(15);
-    platform::SleepMs(1);
     if (ProgramEnded != 0) {
         return false;
     }
-    PhaseBit ^= 1;
-    if (PhaseBit == 1) {
-        if (AutoDisplay != 0) {
-            RefreshDisplay();
-        }
-        return true;
-    }
-    FollowFocus();
-    inputmethod::InputMethodPass();
-    SynchroniseLockKeys(platform::ReadLockState());
-    if (!DispatchWindowEvents()) {
+    const InputSeen seen = HandleInput(waited.eventsQueued);
+    if (seen.windowClosed) {
         return false;
     }
-    PressDueKeyRepeats();
-    CheckSoundLimit();
+    RefreshWhenDue(waited.pacedPass, seen);
     return true;
 }
 
 int EventLoop() {
+    Schedule = LoopSchedule{};
+    Schedule.nextPassMs = platform::TicksMs();
     EventLoopRunning = 1;
     while (EventLoopPass()) {
     }

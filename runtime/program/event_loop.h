@@ -1,6 +1,7 @@
-// The main thread's loop: every pass sleeps 16 ms, then alternates between an input pass
-// (window events, focus and key repeat) and a refresh pass (the window repaint). It runs until
-// the program has ended or the window is closed, then shuts the program down.
+// The main thread's loop: it waits on the window's event queue, hands keys to the key buffer as
+// they arrive, repaints the window on every second paced pass (passes 16 ms apart) and shows the
+// program's answer to a key at once. It runs until the program has ended or the window is
+// closed, then shuts the program down.
 #pragma once
 
 namespace runtime {

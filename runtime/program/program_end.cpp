@@ -16,9 +16,9 @@ namespace runtime {
 
 namespace {
 
-// The prompt's waits poll the key buffer; a millisecond between polls notices a key at once
-// without keeping a core busy.
-constexpr std::uint32_t KeyPollMs = 1;
+// The prompt's wait polls the key buffer as often as the game's rounds and the line input do:
+// a key is noticed well within a repaint, and the waiting program costs next to nothing.
+constexpr std::uint32_t KeyPollMs = 10;
 
 // Reads a key and gives back the read's temporaries; true when there was one.
 bool TakeKey() {
@@ -38,7 +38,7 @@ void EndProgram() {
     PrintText(PermanentEmptyString(), 1);
     PrintText(StringFromText("Press any key to continue"), 0);
     while (TakeKey()) {
-        platform::SleepMs(KeyPollMs);
+        platform::SleepMs(0);
     }
     AutoDisplay = 1;
     do {

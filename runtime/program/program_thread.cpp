@@ -33,6 +33,7 @@ void RunTimerThread() {
     platform::NameCurrentThread("timer");
     std::uint32_t round = 0;
     while (StopRequest == 0) {
+        WaitForTimerWork();
         std::int32_t asked = 1;
         TimerPause.compare_exchange_strong(asked, 2);
         if (TimerPause != 0) {
@@ -59,6 +60,12 @@ bool StartWorkerThreads(MainRoutine routine, std::string& error) {
         return false;
     }
     return true;
+}
+
+void RaiseStopRequest() {
+    StopRequest = 1;
+    EventPending = 1;
+    WakeTimerThread();
 }
 
 bool JoinWorkerThreads(std::uint32_t limitMs) {

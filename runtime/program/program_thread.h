@@ -15,6 +15,10 @@ using MainRoutine = void (*)();
 // returns false.
 bool StartWorkerThreads(MainRoutine routine, std::string& error);
 
+// The first step of shutdown: raises StopRequest and EventPending, and wakes the timer thread
+// from its sleep. Main thread.
+void RaiseStopRequest();
+
 // Waits until both workers have ended, but no longer than `limitMs`: false when they have not
 // stopped by then (a program thread inside a long operation): they are then detached, left
 // running for the process to end without them.

@@ -20,7 +20,7 @@ namespace {
     if (part == nullptr) {
         return value;
     }
-    std::memcpy(part->bytes, value->bytes + offset, length);
+    MoveBytes(part->bytes, value->bytes + offset, length);
     if (value->isTemporary != 0) {
         FreeString(value);
     }
@@ -52,39 +52,43 @@ bool IsLowerCase(std::uint8_t byte) {
 
 // A byte is lower-case when its low seven bits lie in 'a'..'z' and its top bit is clear; for
 // those the 0x20 bit is cleared. No carry crosses a byte.
-void RaiseWordToUpperCase(std::uint8_t* bytes) {
+std::uint64_t RaisedWord(std::uint64_t word) {
     constexpr std::uint64_t Ones = 0x0101010101010101;
     constexpr std::uint64_t TopBits = 0x80 * Ones;
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, 8);
     const std::uint64_t low = word & ~TopBits;
     const std::uint64_t atLeastA = low + (0x80 - 'a') * Ones;
     const std::uint64_t aboveZ = low + (0x80 - 'z' - 1) * Ones;
     const std::uint64_t lower = atLeastA & ~aboveZ & ~word & TopBits;
-    word ^= lower >> 2;
+    return word ^ (lower >> 2);
+}
+
+std::uint64_t LoadWord(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+void StoreWord(std::uint8_t* bytes, std::uint64_t word) {
     std::memcpy(bytes, &word, 8);
 }
 
 // Eight bytes at a time.
 void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
-    std::uint32_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        RaiseWordToUpperCase(bytes + i);
-    }
-    if (i == length) {
+    if (length < 8) {
+        // At most seven bytes; saying so keeps the compiler from vectorising this loop.
+        for (std::uint32_t i = 0; i < (length & 7); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
+        }
         return;
     }
-    // Upper-casing twice changes nothing, so a value of eight bytes or more ends with one word
-    // over its last eight bytes, overlapping bytes already done, instead of a byte loop.
-    if (length >= 8) {
-        RaiseWordToUpperCase(bytes + length - 8);
-        return;
+    // Upper-casing twice changes nothing, so the bytes after the last whole word are done as one
+    // word over the last eight bytes, overlapping bytes done already. It is read before any store:
+    // a load that straddles a just-stored word waits for the store to land.
+    const std::uint64_t lastWord = RaisedWord(LoadWord(bytes + length - 8));
+    for (std::uint32_t i = 0; i + 8 <= length; i += 8) {
+        StoreWord(bytes + i, RaisedWord(LoadWord(bytes + i)));
     }
-    // At most seven bytes remain; saying so keeps the compiler from vectorising this loop too.
-    const std::uint32_t remaining = (length - i) & 7;
-    for (std::uint32_t k = 0; k < remaining; ++k, ++i) {
-        bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
-    }
+    StoreWord(bytes + length - 8, lastWord);
 }
 
 } // namespace
@@ -100,8 +104,8 @@ StringValue* JoinStrings(StringValue* left, StringValue* right) {
     if (joined == nullptr) {
         return left;
     }
-    std::memcpy(joined->bytes, left->bytes, left->length);
-    std::memcpy(joined->bytes + left->length, right->bytes, right->length);
+    MoveBytes(joined->bytes, left->bytes, left->length);
+    MoveBytes(joined->bytes + left->length, right->bytes, right->length);
     if (left->isTemporary != 0) {
         FreeString(left);
     }

@@ -482,7 +482,7 @@ StringValue* AssignString(StringValue* destination, StringValue* source) {
     }
     if (destination->isFixedLength != 0) {
         const std::uint32_t copied = std::min(source->length, destination->length);
-        std::memmove(destination->bytes, source->bytes, copied);
+        MoveBytes(destination->bytes, source->bytes, copied);
         std::memset(destination->bytes + copied, ' ', destination->length - copied);
     } else if (source->isTemporary != 0 && source->isFixedLength == 0 && source->isReadOnly == 0 &&
                source->inSegment == destination->inSegment) {
@@ -490,7 +490,7 @@ StringValue* AssignString(StringValue* destination, StringValue* source) {
         WriteBackReference(*destination);
         return destination;
     } else if (destination->length >= source->length) {
-        std::memmove(destination->bytes, source->bytes, source->length);
+        MoveBytes(destination->bytes, source->bytes, source->length);
         destination->length = source->length;
     } else if (!GrowInPlace(destination, source) && !MoveToUsedMark(destination, source)) {
         return destination;

@@ -6,10 +6,43 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/values/string_value.h"
 
 namespace runtime {
+
+// Copies `count` bytes, overlap-safe. Most strings are short: up to 32 bytes are moved in whole
+// words, all read before any is written, without a call into the C library.
+inline void MoveBytes(std::uint8_t* target, const std::uint8_t* source, std::size_t count) {
+    const auto word = [](const std::uint8_t* at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, 8);
+        return value;
+    };
+    const auto put = [](std::uint8_t* at, std::uint64_t value) { std::memcpy(at, &value, 8); };
+    if (count > 32) {
+        std::memmove(target, source, count);
+    } else if (count > 16) {
+        const std::uint64_t first = word(source);
+        const std::uint64_t second = word(source + 8);
+        const std::uint64_t beforeLast = word(source + count - 16);
+        const std::uint64_t last = word(source + count - 8);
+        put(target, first);
+        put(target + 8, second);
+        put(target + count - 16, beforeLast);
+        put(target + count - 8, last);
+    } else if (count >= 8) {
+        const std::uint64_t first = word(source);
+        const std::uint64_t last = word(source + count - 8);
+        put(target, first);
+        put(target + count - 8, last);
+    } else if (count > 0) {
+        std::uint8_t bytes[8];
+        std::memcpy(bytes, source, count);
+        std::memcpy(target, bytes, count);
+    }
+}
 
 // Critical errors of the stores: exhausted memory ends the process.
 inline constexpr std::int32_t DescriptorFreeListFull = 508;

@@ -463,5 +463,63 @@ TEST_F(RefreshTest, RequestFullScreenFallsBackToTheOtherLayout) {
     EXPECT_EQ(FullScreenRequest, -1);
 }
 
+// Early passes show what the program changed at once, but the cursor and blinking characters
+// keep the pace of the paced passes: however often early passes run, the cursor blinks every
+// four paced passes.
+TEST_F(RefreshTest, EarlyPassesShowChangesWithoutMovingTheBlinkClock) {
+    // Given a text page drawn by a paced pass, the cursor in its shown phase
+    ShowTextPage();
+    page.cursorVisible = 1;
+    NextPassCounts(4);
+    RefreshDisplay(RefreshPace::Paced);
+    const int cursorY = 14; // the shape of a new page lights row 14 of the cell
+    ASSERT_EQ(Pixel(0, cursorY), palette[7]);
+    const int presented = Presented();
+
+    // When many early passes run with nothing changed
+    for (int pass = 0; pass < 20; ++pass) {
+        RefreshDisplay(RefreshPace::Early);
+    }
+    // Then nothing is presented and the cursor stays in its phase
+    EXPECT_EQ(Presented(), presented);
+    EXPECT_EQ(RefreshCount, 4u);
+    EXPECT_EQ(Pixel(0, cursorY), palette[7]);
+
+    // When a cell changes, the next early pass shows it
+    SetCell(10, 3, FullBlock, 0x1F);
+    RefreshDisplay(RefreshPace::Early);
+    EXPECT_EQ(Presented(), presented + 1);
+    EXPECT_EQ(Pixel(10 * CellWidth, 3 * CellHeight), palette[15]);
+
+    // and the cursor goes only at the paced pass that reaches its hidden phase
+    for (std::uint32_t count = 5; count <= 8; ++count) {
+        EXPECT_EQ(Pixel(0, cursorY), palette[7]) << "before paced pass " << count;
+        RefreshDisplay(RefreshPace::Paced);
+    }
+    EXPECT_EQ(Pixel(0, cursorY), palette[1]);
+}
+
+TEST_F(RefreshTest, EarlyPassesLeaveATrueColourPageToThePacedOnes) {
+    // Given a 32-bit page, which has no change detection
+    std::vector<std::uint32_t> colours(320 * 200, 0xFF123456u);
+    page = ImageSurface{};
+    page.inUse = 1;
+    page.width = 320;
+    page.height = 200;
+    page.bytesPerPixel = 4;
+    page.bitsPerPixel = 32;
+    page.mode = 13;
+    page.pixels = reinterpret_cast<std::uint8_t*>(colours.data());
+    page.palette = palette.data();
+    DisplayImage.Set(0, &page);
+    RefreshDisplay(RefreshPace::Paced);
+    ASSERT_EQ(Presented(), 1);
+    // When early passes run, nothing is presented; a paced pass presents again
+    RefreshDisplay(RefreshPace::Early);
+    EXPECT_EQ(Presented(), 1);
+    RefreshDisplay(RefreshPace::Paced);
+    EXPECT_EQ(Presented(), 2);
+}
+
 } // namespace
 } // namespace runtime

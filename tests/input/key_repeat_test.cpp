@@ -46,6 +46,32 @@ TEST_F(KeyRepeat, LastKeyDownRepeatsUntilItGoesUp) {
     EXPECT_EQ(DueAt(5000), 0);
 }
 
+// The event loop sleeps until the next repeat: a wrong answer would repeat late or never.
+TEST_F(KeyRepeat, TellsHowLongUntilTheNextRepeat) {
+    EXPECT_EQ(MsUntilKeyRepeat(0), NoKeyRepeatDue);
+
+    NoteKeyDown({'a', 'a'}, 0xFFFFFF00u); // the first repeat falls after the counter wraps
+    struct Case {
+        std::uint32_t nowMs;
+        std::uint32_t expectedMs;
+    };
+    const Case cases[] = {
+        {0xFFFFFF00u, 500},
+        {0xFFFFFFFFu, 245},
+        {243,         1  },
+        {244,         0  },
+        {300,         0  }, // overdue until taken
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MsUntilKeyRepeat(c.nowMs), c.expectedMs) << c.nowMs;
+    }
+    EXPECT_EQ(DueAt(300), 2); // 244 and 274
+    EXPECT_EQ(MsUntilKeyRepeat(300), 4u);
+
+    NoteKeyUp('a');
+    EXPECT_EQ(MsUntilKeyRepeat(300), NoKeyRepeatDue);
+}
+
 TEST_F(KeyRepeat, SwitchingOffForgetsTheKey) {
     NoteKeyDown({'a', 'a'}, 0);
 

@@ -117,7 +117,7 @@ TEST_F(WindowHook, CommittedTextIsTypedCharacterByCharacter) {
 TEST_F(WindowHook, BreakGoesOnDuringAComposition) {
     Run({Of(platform::EventType::CompositionStart), Change(u"e", 1),
          Key(platform::EventType::KeyDown, 318)},
-        2);
+        1);
     EXPECT_EQ(runtime::ProgramEnded, 1);
 }
 

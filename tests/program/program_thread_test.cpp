@@ -61,8 +61,7 @@ protected:
     }
     // The main thread's side of shutdown; the workers must stop in time.
     void ShutDown() {
-        StopRequest = 1;
-        EventPending = 1;
+        RaiseStopRequest();
         ASSERT_TRUE(JoinWorkerThreads(10000));
     }
 };
@@ -89,8 +88,7 @@ TEST_F(ProgramThreadTest, AProgramThreadThatReachesNoCheckIsWaitedForOnlyUpToThe
     while (StatementsRun == 0) {
         platform::SleepMs(1);
     }
-    StopRequest = 1;
-    EventPending = 1;
+    RaiseStopRequest();
 
     // While the statement runs the program thread cannot stop: the wait gives up
     EXPECT_FALSE(JoinWorkerThreads(50));

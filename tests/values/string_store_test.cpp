@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,25 @@ TEST_F(StringStore, ASegmentStringThatNeverFitsIsCriticalError513) {
 TEST_F(StringStore, ABackReferenceReachingTheStringsIsCriticalError514) {
     const std::uint32_t room = State().segmentTop - State().segmentUsed;
     EXPECT_EXIT(NewSegmentString(room - 2, false), ::testing::ExitedWithCode(0), "");
+}
+
+// Every length across the word-move cases, with the target before, on and after the source
+// (overlapping both ways): the result must be what the C library's move gives.
+TEST(MoveBytes, MovesLikeMemmoveAtEveryShortLengthAndOverlap) {
+    for (std::size_t count = 0; count <= 40; ++count) {
+        for (int shift = -9; shift <= 9; ++shift) {
+            std::vector<std::uint8_t> moved(64);
+            for (std::size_t i = 0; i < moved.size(); ++i) {
+                moved[i] = static_cast<std::uint8_t>(i * 7 + 1);
+            }
+            std::vector<std::uint8_t> expected = moved;
+            const std::size_t from = 12;
+            const std::size_t to = static_cast<std::size_t>(12 + shift);
+            std::memmove(expected.data() + to, expected.data() + from, count);
+            MoveBytes(moved.data() + to, moved.data() + from, count);
+            EXPECT_EQ(moved, expected) << count << " bytes, shifted by " << shift;
+        }
+    }
 }
 
 } // namespace
