@@ -5,7 +5,7 @@ SANITIZE ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps test-address test-thread fuzz fault-runs bench format clean
+.PHONY: run test build deps test-address test-thread fuzz fault-runs bench screenshots format clean
 
 deps:
 	@tools/install-deps.sh
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
+
+# The README's screenshots, taken from the game by the end-to-end harness.
+screenshots: build
+	cd tests/e2e && PUSTULON_BUILD_DIR=$(abspath $(BUILD)) python3 screenshots.py
 
 # Sanitizer builds of the whole suite, each in its own build folder.
 test-address:

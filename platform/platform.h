@@ -93,11 +93,12 @@ struct FrameBuffer {
     std::uint32_t blueMask = 0x0000FF;
 };
 
-// Makes the window (or the full-screen display) the given size and returns its pixels, or
-// nullptr when the mode cannot be set. The first call shows the window.
+// Makes the window (or the full-screen display) the given size and returns the frame of that
+// size to draw into, or nullptr when the mode cannot be set. The first call shows the window.
 FrameBuffer* SetVideoMode(int width, int height, bool fullScreen);
 
-// Shows what was drawn into the frame buffer.
+// Shows what was drawn into the frame buffer: one to one, or scaled to fit a window the player
+// resized (square pixels, centred on black).
 void PresentFrame();
 
 // Shows the window maximized (brings it back after an error dialog in full screen).
@@ -151,7 +152,7 @@ struct Event {
     int keySymbol = 0;             // key events: the legacy key symbol
     std::uint32_t unicode = 0;     // key-down: the character the press types, 0 for none
     std::int32_t keyEventCode = 0; // media key: the two-byte code it stands for
-    int x = 0;                     // mouse events: position in window pixels
+    int x = 0;                     // mouse events: position in frame pixels
     int y = 0;
     int motionX = 0; // mouse motion: relative motion
     int motionY = 0;

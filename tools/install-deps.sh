@@ -13,6 +13,9 @@ packages=(
     libfontconfig-dev fonts-wqy-microhei
     # The X core fonts: without them SDL cannot draw a message box at all.
     xfonts-base
+    # The desktop icons are written as PNG; the Debian package is built, its library
+    # dependencies worked out and checked.
+    libpng-dev dpkg-dev lintian
     "$@"
 )
 

@@ -1,5 +1,7 @@
-// The platform on SDL2: one window whose size follows the visible page, its surface as the frame
-// buffer, SDL's event queue turned into the runtime's events, and SDL's message boxes.
+// The platform on SDL2: one window whose size follows the visible page, SDL's event queue turned
+// into the runtime's events, and SDL's message boxes. The runtime draws into a frame of the size
+// it asked for, which is shown one to one while the window has that size and scaled to the
+// window when the player resized it.
 #include <SDL.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/sdl/frame_scaling.h"
 #include "platform/sdl/sdl_event_adapter.h"
 #include "platform/sdl/window_server.h"
 
@@ -30,26 +33,47 @@ struct SdlState {
     bool windowShown = false;
     SDL_Cursor* pointer = nullptr;
     std::uint32_t exposeEventType = 0;
+    // The frame the runtime draws into, 0x00RRGGBB, the size of the last video mode set.
+    SDL_Surface* frame = nullptr;
     FrameBuffer frameBuffer;
+    // The scaled frame, window-sized, for window surfaces that are not 0x00RRGGBB.
+    SDL_Surface* scaled = nullptr;
     // Events handed back by the runtime, taken before SDL's queue.
     std::deque<Event> reposted;
 };
 
 SdlState Sdl;
 
-bool RefreshFrameBuffer() {
-    SDL_Surface* surface = SDL_GetWindowSurface(Sdl.window);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4) {
+// Keeps `surface` a 0x00RRGGBB surface of the given size; false when none can be made.
+bool FitSurface(SDL_Surface*& surface, int width, int height) {
+    if (surface != nullptr && surface->w == width && surface->h == height) {
+        return true;
+    }
+    SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    return surface != nullptr;
+}
+
+bool FitFrame(int width, int height) {
+    if (!FitSurface(Sdl.frame, width, height)) {
         return false;
     }
-    Sdl.frameBuffer.pixels = static_cast<std::uint32_t*>(surface->pixels);
-    Sdl.frameBuffer.width = surface->w;
-    Sdl.frameBuffer.height = surface->h;
-    Sdl.frameBuffer.pitchPixels = surface->pitch / 4;
-    Sdl.frameBuffer.redMask = surface->format->Rmask;
-    Sdl.frameBuffer.greenMask = surface->format->Gmask;
-    Sdl.frameBuffer.blueMask = surface->format->Bmask;
+    Sdl.frameBuffer.pixels = static_cast<std::uint32_t*>(Sdl.frame->pixels);
+    Sdl.frameBuffer.width = width;
+    Sdl.frameBuffer.height = height;
+    Sdl.frameBuffer.pitchPixels = Sdl.frame->pitch / 4;
     return true;
+}
+
+// A window position in the frame's pixels.
+sdl::FramePoint ToFrame(int x, int y) {
+    if (Sdl.frame == nullptr) {
+        return {x, y};
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(Sdl.window, &windowWidth, &windowHeight);
+    return sdl::WindowToFrame(x, y, Sdl.frame->w, Sdl.frame->h, windowWidth, windowHeight);
 }
 
 bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
@@ -59,27 +83,34 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
         event.type = EventType::Quit;
         return true;
     case SDL_WINDOWEVENT:
-        if (sdlEvent.window.event != SDL_WINDOWEVENT_EXPOSED) {
+        if (sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // The runtime draws only what changed: the new window gets the whole frame here.
+            PresentFrame();
+        } else if (sdlEvent.window.event != SDL_WINDOWEVENT_EXPOSED) {
             return false;
         }
         event.type = EventType::Expose;
         return true;
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         event.type = EventType::MouseMotion;
-        event.x = sdlEvent.motion.x;
-        event.y = sdlEvent.motion.y;
+        const sdl::FramePoint position = ToFrame(sdlEvent.motion.x, sdlEvent.motion.y);
+        event.x = position.x;
+        event.y = position.y;
         event.motionX = sdlEvent.motion.xrel;
         event.motionY = sdlEvent.motion.yrel;
         event.buttons = sdlEvent.motion.state;
         return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
         event.type = sdlEvent.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseButtonDown
                                                           : EventType::MouseButtonUp;
-        event.x = sdlEvent.button.x;
-        event.y = sdlEvent.button.y;
+        const sdl::FramePoint position = ToFrame(sdlEvent.button.x, sdlEvent.button.y);
+        event.x = position.x;
+        event.y = position.y;
         event.button = sdlEvent.button.button;
         return true;
+    }
     default:
         if (sdlEvent.type == Sdl.exposeEventType && Sdl.exposeEventType != 0) {
             event.type = EventType::Expose;
@@ -170,8 +201,9 @@ bool Init(std::string& error) {
         SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
     Sdl.exposeEventType = SDL_RegisterEvents(1);
+    // The player may resize the window; the frame then scales to it.
     Sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
-                                  SDL_WINDOW_HIDDEN);
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (Sdl.window == nullptr) {
         error = SDL_GetError();
         SDL_Quit();
@@ -184,6 +216,8 @@ bool Init(std::string& error) {
 }
 
 void Shutdown() {
+    SDL_FreeSurface(Sdl.frame);
+    SDL_FreeSurface(Sdl.scaled);
     if (Sdl.window != nullptr) {
         SDL_DestroyWindow(Sdl.window);
     }
@@ -324,6 +358,10 @@ FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
         }
     } else {
         SDL_SetWindowFullscreen(Sdl.window, 0);
+        // A new screen mode brings the window back to its size, even from maximized.
+        if ((SDL_GetWindowFlags(Sdl.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+            SDL_RestoreWindow(Sdl.window);
+        }
         SDL_SetWindowSize(Sdl.window, width, height);
         if (!Sdl.windowShown) {
             SDL_SetWindowPosition(Sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -333,10 +371,29 @@ FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
         SDL_ShowWindow(Sdl.window);
         Sdl.windowShown = true;
     }
-    return RefreshFrameBuffer() ? &Sdl.frameBuffer : nullptr;
+    return FitFrame(width, height) ? &Sdl.frameBuffer : nullptr;
 }
 
 void PresentFrame() {
+    SDL_Surface* target = SDL_GetWindowSurface(Sdl.window);
+    if (target == nullptr || Sdl.frame == nullptr || target->w <= 0 || target->h <= 0) {
+        return;
+    }
+    if (target->w == Sdl.frame->w && target->h == Sdl.frame->h) {
+        SDL_BlitSurface(Sdl.frame, nullptr, target, nullptr);
+    } else {
+        const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888;
+        if (!direct && !FitSurface(Sdl.scaled, target->w, target->h)) {
+            return;
+        }
+        SDL_Surface* canvas = direct ? target : Sdl.scaled;
+        sdl::ScaleFrame(static_cast<const std::uint32_t*>(Sdl.frame->pixels), Sdl.frame->w,
+                        Sdl.frame->h, static_cast<std::uint32_t*>(canvas->pixels), canvas->w,
+                        canvas->h, canvas->pitch / 4);
+        if (!direct) {
+            SDL_BlitSurface(Sdl.scaled, nullptr, target, nullptr);
+        }
+    }
     SDL_UpdateWindowSurface(Sdl.window);
 }
 
@@ -378,6 +435,9 @@ int GrabInput(int mode) {
 MouseState ReadMouseState() {
     MouseState state;
     state.buttons = SDL_GetMouseState(&state.x, &state.y);
+    const sdl::FramePoint position = ToFrame(state.x, state.y);
+    state.x = position.x;
+    state.y = position.y;
     return state;
 }
 

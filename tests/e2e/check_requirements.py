@@ -10,8 +10,9 @@ import sys
 from xserver import XServer
 
 COMMANDS = [("Xvfb", "xvfb"), ("xdotool", "xdotool"), ("xwininfo", "x11-utils"),
-            ("xlsfonts", "x11-utils"), ("xwd", "x11-apps")]
-PYTHON_MODULES = [("numpy", "python3-numpy")]
+            ("xlsfonts", "x11-utils"), ("xwd", "x11-apps"), ("cpack", "cmake"),
+            ("dpkg-shlibdeps", "dpkg-dev"), ("lintian", "lintian"), ("readelf", "binutils")]
+PYTHON_MODULES = [("numpy", "python3-numpy"), ("PIL", "python3-pil")]
 # SDL draws its message boxes with a 12-point X core font that covers Unicode.
 MESSAGE_BOX_FONT = "-*-*-*-*-*-*-*-120-*-*-*-*-iso10646-1"
 

@@ -58,6 +58,12 @@ def text(pixels):
     return read_text_cells(pixels, 80, 25)
 
 
+def title_logo_shown(pixels):
+    """Whether the screen is the 320 x 200 title logo with its maker's name written in."""
+    return (pixels.shape[:2] == (200, 320) and
+            read_text_cells(pixels, 40, 25, FONT_8X8, 8, 8)[20][18:23] == "Games")
+
+
 def ink_colour(pixels, row, column):
     """The colour of the ink in a text cell (1-based row and column)."""
     cell = pixels[(row - 1) * 16:row * 16, (column - 1) * 8:column * 8].reshape(-1, 3)
@@ -140,9 +146,7 @@ class TitleTest(GameTestCase):
         # The program as built, with its own jingle under the logo.
         program = self.start("pustulon")
         program.find_window()
-        pixels = program.wait_for_screen(
-            lambda p: p.shape[:2] == (200, 320) and
-            read_text_cells(p, 40, 25, FONT_8X8, 8, 8)[20][18:23] == "Games", timeout=10)
+        pixels = program.wait_for_screen(title_logo_shown, timeout=10)
         colours = {tuple(int(c) for c in colour) for colour in np.unique(pixels.reshape(-1, 3),
                                                                           axis=0)}
         self.assertLessEqual(colours, {BLACK, CYAN, MAGENTA, LIGHT_GREY})

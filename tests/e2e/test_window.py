@@ -49,6 +49,41 @@ class WindowTest(ProgramTestCase):
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
+    def test_a_resized_window_shows_the_page_in_square_pixels_centred_on_black(self):
+        # "Hi" in white on blue at row 2; a key then sets the 320 x 200 mode.
+        program = self.run_script(
+            "PokeMemory 0xB80A0 0x48\nPokeMemory 0xB80A1 0x1F\n"
+            "PokeMemory 0xB80A2 0x69\nPokeMemory 0xB80A3 0x1F\nWaitKey\nSetScreenMode 1\n")
+        page = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
+                                       read_text_cells(p, 80, 25)[1].startswith("Hi"))
+        cases = [
+            # window size, where the 640 x 400 page lands: x, y, width, height
+            ((1280, 1000), (0, 100, 1280, 800), "doubled, centred down"),
+            ((1000, 500), (180, 50, 640, 400), "one to one where twice does not fit"),
+            ((320, 300), (0, 50, 320, 200), "halved to fit a smaller window"),
+        ]
+        # Screenshots hold only what lies on the screen: the larger windows start at its corner.
+        program.server.run("xdotool", "windowmove", str(program.window), "0", "0")
+        for (width, height), (x, y, shown_width, shown_height), what in cases:
+            with self.subTest(what):
+                # Each window pixel shows the page pixel it lies on; black all around.
+                rows = np.arange(shown_height) * 400 // shown_height
+                columns = np.arange(shown_width) * 640 // shown_width
+                expected = np.zeros((height, width, 3), dtype=np.uint8)
+                expected[y:y + shown_height, x:x + shown_width] = page[rows][:, columns]
+                program.server.run("xdotool", "windowsize", str(program.window), str(width),
+                                   str(height))
+                program.wait_for_screen(lambda p: np.array_equal(p, expected))
+        # A new screen mode brings the window back to that mode's size.
+        program.focus()
+        program.keys("space")
+        deadline = time.monotonic() + 5 * TIME_FACTOR
+        while program.window_size() != (320, 200) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(program.window_size(), (320, 200))
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
     def test_a_hand_over_name_that_is_no_regular_file_neither_blocks_nor_floods_start_up(self):
         from harness import BUILD
         import os

@@ -1,0 +1,123 @@
+"""The Debian package as a user gets it: built with cpack from the build folder, checked with
+lintian, unpacked into a temporary root with dpkg -x, and the unpacked program started through
+its link in usr/games up to the title logo."""
+
+import glob
+import gzip
+import os
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import numpy as np
+from PIL import Image
+
+from harness import BUILD, TIME_FACTOR, Program, ProgramTestCase
+from test_game import title_logo_shown
+
+PROGRAM_FOLDER = "usr/lib/games/pustulon"
+PROGRAM_FOLDER_FILES = ("pustulon", "libpustulon-inputmethod.so", "zit.wav", "fhg.wav",
+                        "tryagain.wav", "doya.wav")
+ICON_SIZES = (32, 64, 128)
+
+
+def run(*arguments, timeout=300):
+    return subprocess.run(list(arguments), capture_output=True, text=True,
+                          timeout=timeout * TIME_FACTOR)
+
+
+class PackageTest(ProgramTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.workspace = tempfile.TemporaryDirectory()
+        built = subprocess.run(["cpack", "-G", "DEB", "-B", cls.workspace.name], cwd=BUILD,
+                               capture_output=True, text=True, timeout=300 * TIME_FACTOR)
+        packages = glob.glob(os.path.join(cls.workspace.name, "*.deb"))
+        if built.returncode != 0 or len(packages) != 1:
+            cls.workspace.cleanup()
+            raise AssertionError("cpack failed:\n" + built.stdout + built.stderr)
+        cls.package = packages[0]
+        cls.root = os.path.join(cls.workspace.name, "root")
+        subprocess.run(["dpkg", "-x", cls.package, cls.root], check=True, timeout=60)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.workspace.cleanup()
+
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
+
+    def test_lintian_finds_no_errors(self):
+        result = run("lintian", "--no-tag-display-limit", self.package)
+        report = result.stdout + result.stderr
+        self.assertNotIn("E:", [line[:2] for line in result.stdout.splitlines()], report)
+        self.assertIn(result.returncode, (0, 1), report)
+
+    def test_the_package_needs_its_libraries_and_brings_the_x_core_fonts(self):
+        fields = {}
+        for field in ("Depends", "Recommends"):
+            listed = run("dpkg-deb", "--field", self.package, field).stdout
+            fields[field] = {entry.split()[0] for entry in listed.split(",") if entry.strip()}
+        for needed in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libsdl2-ttf-2.0-0",
+                       "libfontconfig1", "libx11-6", "libstdc++6", "libc6"):
+            self.assertIn(needed, fields["Depends"])
+        # Debian lets a package only recommend a font package; apt installs it by default.
+        self.assertEqual(fields["Recommends"], {"xfonts-base"})
+
+    def test_program_library_and_sounds_share_one_folder_that_the_games_link_leads_to(self):
+        for name in PROGRAM_FOLDER_FILES:
+            self.assertTrue(os.path.isfile(self.path(PROGRAM_FOLDER, name)), name)
+        link = self.path("usr/games/pustulon")
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(os.readlink(link), "../lib/games/pustulon/pustulon")
+        # The program looks for the library beside itself; no installed file keeps the build
+        # folder as a place to look.
+        for name, expected in (("pustulon", ["(RUNPATH) Library runpath: [$ORIGIN]"]),
+                               ("libpustulon-inputmethod.so", [])):
+            dynamic = run("readelf", "--dynamic", self.path(PROGRAM_FOLDER, name)).stdout
+            search_paths = [" ".join(line.split()[1:]) for line in dynamic.splitlines()
+                            if "PATH)" in line]
+            self.assertEqual(search_paths, expected, name)
+
+    def test_the_desktop_finds_an_entry_metainfo_a_manual_page_and_icons(self):
+        with open(self.path("usr/share/applications/pustulon.desktop")) as entry:
+            lines = entry.read().splitlines()
+        for line in ("[Desktop Entry]", "Exec=pustulon", "Icon=pustulon",
+                     "Categories=Game;ArcadeGame;"):
+            self.assertIn(line, lines)
+        metainfo = ElementTree.parse(self.path("usr/share/metainfo/pustulon.metainfo.xml"))
+        self.assertEqual(metainfo.findtext("launchable"), "pustulon.desktop")
+        self.assertEqual(metainfo.findtext("name"), "The Pustulon")
+        with gzip.open(self.path("usr/share/man/man6/pustulon.6.gz"), "rt") as manual:
+            self.assertTrue(manual.readline().startswith(".TH PUSTULON 6 "))
+        icons = {size: np.asarray(Image.open(
+            self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/pustulon.png")).convert("RGBA"))
+            for size in ICON_SIZES}
+        smallest = icons[ICON_SIZES[0]]
+        self.assertGreater(len(np.unique(smallest.reshape(-1, 4), axis=0)), 5, "a picture")
+        for size, icon in icons.items():
+            factor = size // ICON_SIZES[0]
+            self.assertEqual(icon.shape, (size, size, 4))
+            # Enlarged in whole blocks: every block is one pixel of the smallest icon.
+            blocks = np.repeat(np.repeat(smallest, factor, axis=0), factor, axis=1)
+            self.assertTrue(np.array_equal(icon, blocks), size)
+
+    def test_the_unpacked_program_starts_through_its_link_up_to_the_title_logo(self):
+        program = Program(self.server, [self.path("usr/games/pustulon")], cwd=self.folder.name)
+        self.programs.append(program)
+        program.find_window()
+        program.wait_for_screen(title_logo_shown, timeout=10)
+        # The link led the program to its folder, and the library came from there.
+        folder = os.path.realpath(self.path(PROGRAM_FOLDER))
+        pid = program.process.pid
+        self.assertEqual(os.readlink(f"/proc/{pid}/cwd"), folder)
+        with open(f"/proc/{pid}/maps") as maps:
+            libraries = {line.split()[-1] for line in maps if "libpustulon-inputmethod" in line}
+        self.assertEqual(libraries, {os.path.join(folder, "libpustulon-inputmethod.so")})
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

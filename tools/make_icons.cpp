@@ -1,0 +1,67 @@
+// Writes the desktop icons from the window icon's picture: one PNG a size, named
+// FOLDER/SIZExSIZE/pustulon.png, each picture pixel a square block of SIZE / 32 pixels so that
+// the icon stays as crisp as the window's own.
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/core/window_icon.h"
+
+namespace {
+
+constexpr int IconSizes[] = {32, 64, 128};
+
+// The window icon enlarged by a whole factor, as RGBA bytes row after row.
+std::vector<std::uint8_t> EnlargedIcon(int size) {
+    const auto picture = runtime::WindowIconPixels();
+    const int factor = size / runtime::WindowIconSize;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const std::uint32_t argb = picture[static_cast<std::size_t>(
+                (y / factor) * runtime::WindowIconSize + x / factor)];
+            std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+            pixel[0] = static_cast<std::uint8_t>(argb >> 16);
+            pixel[1] = static_cast<std::uint8_t>(argb >> 8);
+            pixel[2] = static_cast<std::uint8_t>(argb);
+            pixel[3] = static_cast<std::uint8_t>(argb >> 24);
+        }
+    }
+    return rgba;
+}
+
+bool WriteIcon(const std::filesystem::path& folder, int size) {
+    const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+    const std::filesystem::path path = folder / sizeName / "pustulon.png";
+    std::filesystem::create_directories(path.parent_path());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(size);
+    image.height = static_cast<png_uint_32>(size);
+    image.format = PNG_FORMAT_RGBA;
+    const std::vector<std::uint8_t> rgba = EnlargedIcon(size);
+    if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argumentCount, char** arguments) {
+    if (argumentCount != 2) {
+        std::fprintf(stderr, "usage: make_icons FOLDER\n");
+        return 2;
+    }
+    for (const int size : IconSizes) {
+        if (!WriteIcon(arguments[1], size)) {
+            return 1;
+        }
+    }
+    return 0;
+}
