@@ -103,7 +103,6 @@ bool DispatchWindowEvents() {
         case platform::EventType::CompositionChange:
         case platform::EventType::CompositionEnd:
         case platform::EventType::CommittedText:
-        case platform::EventType::DeadKey:
             inputmethod::WindowHook(event);
             break;
         case platform::EventType::Expose:
