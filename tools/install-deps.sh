@@ -12,6 +12,11 @@ packages=(
     libfontconfig-dev fonts-wqy-microhei
     # The X core fonts: without them SDL cannot draw a message box at all.
     xfonts-base
+    # A keyboard layout with dead keys, and X11's compose tables that compose them.
+    x11-xkb-utils xkb-data libx11-data
+    # A real input method: a session bus, IBus with the m17n engines, and the D-Bus library SDL
+    # loads to talk to it.
+    dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
 )
 
 missing=()

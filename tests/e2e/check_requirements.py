@@ -4,13 +4,17 @@ library, since a missing module is one of the things it reports."""
 
 import ctypes
 import importlib.util
+import os
 import shutil
 import sys
 
 from xserver import XServer
 
 COMMANDS = [("Xvfb", "xvfb"), ("xdotool", "xdotool"), ("xwininfo", "x11-utils"),
-            ("xlsfonts", "x11-utils"), ("xwd", "x11-apps")]
+            ("xlsfonts", "x11-utils"), ("xwd", "x11-apps"), ("setxkbmap", "x11-xkb-utils"),
+            ("dbus-daemon", "dbus-daemon"), ("ibus-daemon", "ibus"), ("ibus", "ibus")]
+FILES = [("/usr/share/ibus/component/m17n.xml", "ibus-m17n"),
+         ("/usr/share/m17n/latn-post.mim", "m17n-db")]
 PYTHON_MODULES = [("numpy", "python3-numpy")]
 # SDL draws its message boxes with a 12-point X core font that covers Unicode.
 MESSAGE_BOX_FONT = "-*-*-*-*-*-*-*-120-*-*-*-*-iso10646-1"
@@ -19,6 +23,7 @@ MESSAGE_BOX_FONT = "-*-*-*-*-*-*-*-120-*-*-*-*-iso10646-1"
 def missing_requirements():
     missing = [f"{command} ({package})" for command, package in COMMANDS
                if shutil.which(command) is None]
+    missing += [f"{path} ({package})" for path, package in FILES if not os.path.exists(path)]
     missing += [f"Python module {module} ({package})" for module, package in PYTHON_MODULES
                 if importlib.util.find_spec(module) is None]
     try:
