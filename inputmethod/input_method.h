@@ -85,8 +85,8 @@ INPUT_METHOD_EXPORT const InputMethodChar* InputMethod_GetInputMethodName(void);
 
 namespace inputmethod {
 
-// Whether the window hook handles composition and dead keys. The hook switches it on when it
-// is installed; a driver's validate and invalidate change it.
+// Whether the window hook handles compositions. The hook switches it on when it is installed;
+// a driver's validate and invalidate change it.
 INPUT_METHOD_EXPORT bool InputMethodEnabled();
 INPUT_METHOD_EXPORT void SetInputMethodEnabled(bool enabled);
 

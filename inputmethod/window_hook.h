@@ -1,5 +1,5 @@
-// The runtime's side of the system's input method: the platform's composition, committed-text
-// and dead-key events become input-method events (posted to the library's queue) and overlay
+// The runtime's side of the system's input method: the platform's composition and committed-text
+// events become input-method events (posted to the library's queue) and overlay
 // states, and key events are let through to the key translation only when no composition holds
 // them. Main thread.
 //
@@ -14,14 +14,14 @@
 
 namespace inputmethod {
 
-// Switches the hook on (the library's enabled switch) with no dead key pending. Returns 0.
+// Switches the hook on (the library's enabled switch) with nothing held. Returns 0.
 int InstallWindowHook();
 
-// Handles a composition start, change or end, committed text or a dead key.
+// Handles a composition start, change or end, or committed text.
 void WindowHook(const platform::Event& event);
 
 // For a key-down or key-up: true when it goes on to the key translation now; false when the
-// hook took it (held behind a composition, or the character after a dead key, typed here).
+// hook holds it behind a composition.
 // Break and Pause always go on.
 bool AdmitKeyEvent(const platform::Event& event);
 

@@ -129,8 +129,8 @@ bool WindowHasFocus();
 // MediaKey: a media key was pressed; the runtime presses and then releases `keyEventCode`.
 // The system's input method: CompositionStart, then CompositionChange with the whole text being
 // composed, its caret and target clause, then CompositionEnd (committed or cancelled);
-// CommittedText is text the input method typed without a key-down of its own. DeadKey: a dead
-// key went down and its accent (`unicode`) waits for the next character.
+// CommittedText is text the input method typed without a key-down of its own (accents typed
+// with dead keys arrive this way or with the next key's key-down, already composed).
 enum class EventType {
     Quit,
     Expose,
@@ -143,8 +143,7 @@ enum class EventType {
     CompositionStart,
     CompositionChange,
     CompositionEnd,
-    CommittedText,
-    DeadKey
+    CommittedText
 };
 
 struct Event {

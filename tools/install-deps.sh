@@ -16,6 +16,11 @@ packages=(
     # The desktop icons are written as PNG; the Debian package is built, its library
     # dependencies worked out and checked.
     libpng-dev dpkg-dev lintian
+    # A keyboard layout with dead keys, and X11's compose tables that compose them.
+    x11-xkb-utils xkb-data libx11-data
+    # A real input method: a session bus, IBus with the m17n engines, and the D-Bus library SDL
+    # loads to talk to it.
+    dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
     "$@"
 )
 
