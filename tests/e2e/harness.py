@@ -253,13 +253,16 @@ class Program:
     def wait(self, timeout=10.0):
         return self.process.wait(timeout=timeout * TIME_FACTOR)
 
+    @staticmethod
+    def read_all(file):
+        file.seek(0)
+        return file.read().decode(errors="replace")
+
     def output(self):
-        self.stdout.seek(0)
-        return self.stdout.read().decode(errors="replace")
+        return self.final_output[0] if self.stdout.closed else self.read_all(self.stdout)
 
     def error_output(self):
-        self.stderr.seek(0)
-        return self.stderr.read().decode(errors="replace")
+        return self.final_output[1] if self.stderr.closed else self.read_all(self.stderr)
 
     def wait_for_output(self, text, timeout=10.0):
         deadline = time.monotonic() + timeout * TIME_FACTOR
@@ -283,8 +286,11 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        self.stdout.close()
-        self.stderr.close()
+        if not self.stdout.closed:
+            # Kept for the sanitizer check of a test that kills its programs early.
+            self.final_output = (self.output(), self.error_output())
+            self.stdout.close()
+            self.stderr.close()
 
 
 class ProgramTestCase(unittest.TestCase):

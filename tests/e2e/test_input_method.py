@@ -178,13 +178,17 @@ class RealInputMethodTest(ProgramTestCase):
         program.focus()
         # The engine follows the focused input context.
         self.set_engine()
+        # A first key that the engine passes through: once it shows, the input context has the
+        # focus and the engine is attached to it.
+        program.keys("x")
+        program.wait_for_screen(lambda pixels: pixels[:16, :8].any())
         program.keys("a", "apostrophe")
-        program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) > 100, timeout=5)
+        program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) > 100)
         self.assertNotIn("1: ", program.output())
         # Return commits the composition and then ends the line.
         program.keys("Return")
         program.wait_for_output("1: ", timeout=5)
-        self.assertEqual(keys_read(program.output(), 1), ['"\\xA0"'])
+        self.assertEqual(keys_read(program.output(), 1), ['"x\\xA0"'])
         program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) == 0, timeout=2)
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
