@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "runtime/display/composition_overlay.h"
+#include "runtime/input/key_translation.h"
 
 namespace inputmethod {
 
@@ -15,6 +17,8 @@ constexpr int SymbolBreak = 318;
 constexpr std::int32_t OverlayClosing = 2;
 
 struct HookState {
+    bool deadKeyPending = false;
+    char16_t pendingDeadCharacter = 0;
     // Committed text came since the last change: the composition's end leaves the overlay to it.
     bool resultSinceChange = false;
     std::vector<platform::Event> heldKeyEvents;
@@ -24,6 +28,35 @@ HookState Hook;
 
 const InputMethodChar* Units(const std::u16string& text) {
     return reinterpret_cast<const InputMethodChar*>(text.c_str());
+}
+
+void Type(std::uint32_t character) {
+    runtime::PressCharacter(character);
+    runtime::ReleaseCharacter(character);
+}
+
+void TypeAfterDeadKey(char16_t dead, std::uint32_t character) {
+    if (character == ' ') {
+        Type(dead);
+    } else if (const char16_t composed =
+                   character <= 0xFFFF ? ComposeDeadKey(dead, static_cast<char16_t>(character)) : 0;
+               composed != 0) {
+        Type(composed);
+    } else {
+        Type(dead);
+        Type(character);
+    }
+}
+
+void HandleDeadKey(char16_t dead) {
+    if (Hook.deadKeyPending) {
+        Hook.deadKeyPending = false;
+        Type(Hook.pendingDeadCharacter);
+        Type(dead);
+        return;
+    }
+    Hook.deadKeyPending = true;
+    Hook.pendingDeadCharacter = dead;
 }
 
 bool KeysWait() {
@@ -65,6 +98,9 @@ void WindowHook(const platform::Event& event) {
         }
         runtime::OverlayState = OverlayClosing;
         break;
+    case platform::EventType::DeadKey:
+        HandleDeadKey(static_cast<char16_t>(event.unicode));
+        break;
     default:
         break;
     }
@@ -76,6 +112,13 @@ bool AdmitKeyEvent(const platform::Event& event) {
     }
     if (KeysWait()) {
         Hook.heldKeyEvents.push_back(event);
+        return false;
+    }
+    // A key without a character (a modifier) leaves the dead key waiting for the character.
+    if (event.type == platform::EventType::KeyDown && Hook.deadKeyPending && event.unicode != 0 &&
+        InputMethodEnabled()) {
+        Hook.deadKeyPending = false;
+        TypeAfterDeadKey(Hook.pendingDeadCharacter, event.unicode);
         return false;
     }
     return true;

@@ -130,7 +130,9 @@ bool WindowHasFocus();
 // The system's input method: CompositionStart, then CompositionChange with the whole text being
 // composed, its caret and target clause, then CompositionEnd (committed or cancelled);
 // CommittedText is text the input method typed without a key-down of its own (accents typed
-// with dead keys arrive this way or with the next key's key-down, already composed).
+// with dead keys usually arrive with the next key's key-down, already composed). DeadKey: a dead
+// key's accent (`unicode`, one of DeadKeyAccents) that waits for the next character, where the
+// system left the composing to the runtime.
 enum class EventType {
     Quit,
     Expose,
@@ -143,8 +145,20 @@ enum class EventType {
     CompositionStart,
     CompositionChange,
     CompositionEnd,
-    CommittedText
+    CommittedText,
+    DeadKey
 };
+
+// The spacing accents a DeadKey event carries: grave, acute, circumflex, tilde, diaeresis and
+// ring above.
+inline constexpr char16_t DeadGrave = 0x0060;
+inline constexpr char16_t DeadAcute = 0x00B4;
+inline constexpr char16_t DeadCircumflex = 0x005E;
+inline constexpr char16_t DeadTilde = 0x007E;
+inline constexpr char16_t DeadDiaeresis = 0x00A8;
+inline constexpr char16_t DeadRingAbove = 0x02DA;
+inline constexpr char16_t DeadKeyAccents[] = {DeadGrave, DeadAcute,     DeadCircumflex,
+                                              DeadTilde, DeadDiaeresis, DeadRingAbove};
 
 struct Event {
     EventType type = EventType::Expose;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <iterator>
 #include <optional>
 
 #include "platform/sdl/sdl_keys.h"
@@ -39,6 +40,11 @@ EventAdapterState Adapter;
 
 bool Elapsed(std::uint32_t sinceMs, std::uint32_t nowMs) {
     return nowMs - sinceMs > TextWaitMs;
+}
+
+bool IsDeadKeyAccent(const std::vector<std::uint32_t>& codePoints) {
+    return codePoints.size() == 1 && std::find(std::begin(DeadKeyAccents), std::end(DeadKeyAccents),
+                                               codePoints.front()) != std::end(DeadKeyAccents);
 }
 
 void Send(const Event& event) {
@@ -141,6 +147,12 @@ void AdaptText(const std::vector<std::uint32_t>& codePoints, std::uint32_t nowMs
     if (waiting != Adapter.queue.end()) {
         waiting->awaitingText = false;
         waiting->event.unicode = codePoints.front();
+        // Where the system leaves dead keys to the program, a dead key is a key-down SDL knows no
+        // character for, with the lone accent as its text; a key that types an accent is a typing
+        // key.
+        if (!waiting->typingKey && !Adapter.composing && IsDeadKeyAccent(codePoints)) {
+            waiting->event.type = EventType::DeadKey;
+        }
         if (codePoints.size() > 1) {
             Adapter.queue.insert(
                 waiting + 1,

@@ -6,7 +6,9 @@
 // the key-down. A key-down of a key that types (a printable key without Ctrl) whose text is not
 // right behind therefore waits, up to TextWaitMs, for a text to pair with; one whose text came
 // just before it (and already went out as committed text) is dropped. Either way every typed
-// character goes out once. Text that pairs with no key-down is committed text.
+// character goes out once. Text that pairs with no key-down is committed text. A key-down that
+// does not type (SDL knows no character for it) whose text is one of DeadKeyAccents, outside a
+// composition, is a dead key the system left to the program: a DeadKey event.
 //
 // Text-editing events become the composition's start, changes and end; committed text during a
 // composition ends it.

@@ -136,6 +136,7 @@ void DispatchWindowEvents(InputSeen& seen) {
         case platform::EventType::CompositionChange:
         case platform::EventType::CompositionEnd:
         case platform::EventType::CommittedText:
+        case platform::EventType::DeadKey:
             inputmethod::WindowHook(event);
             break;
         case platform::EventType::Expose:

@@ -64,21 +64,41 @@ class InputMethodTest(ProgramTestCase):
 
 
 class DeadKeyTest(ProgramTestCase):
-    def test_dead_keys_of_the_keyboard_layout_type_what_the_system_composes_once(self):
-        # The international layout: the apostrophe key is a dead acute. The system composes it
-        # with e (é), gives an apostrophe with space, and drops it before b, whose key-down then
-        # comes without text.
+    def start_line_input(self, env=None):
+        """The international layout, whose apostrophe key is a dead acute, and a line input
+        that has typed an x."""
         self.assertEqual(self.server.run("setxkbmap", "-layout", "us", "-variant", "intl")
                          .returncode, 0)
-        program = self.run_script('InputLine 1 "string"\nPause 60000\n')
+        program = Program(self.server, [program_path("scriptrun"), self.script(
+            'InputLine 1 "string"\nPause 60000\n')], env=env)
+        self.programs.append(program)
+        program.find_window()
         program.focus()
         # A first key once the window has the focus: the input context follows it.
         program.keys("x")
         program.wait_for_screen(lambda pixels: pixels[:16, :8].any())
+        return program
+
+    def test_dead_keys_of_the_keyboard_layout_type_what_the_system_composes_once(self):
+        # The system composes the dead acute with e (é), gives an apostrophe with space, and
+        # drops it before b, whose key-down then comes without text.
+        program = self.start_line_input()
         program.keys("dead_acute", "e", "dead_acute", "space", "dead_acute", "b", "dead_acute",
                      "E", "Return")
         program.wait_for_output("1: ")
         self.assertEqual(keys_read(program.output(), 1), ['"x\\x82\'b\\x90"'])
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
+
+    def test_dead_keys_the_system_leaves_to_the_program_are_composed_once(self):
+        # With the input method named by XMODIFIERS not running, the system composes nothing:
+        # the dead key comes as a key-down without a key of SDL's, its text the acute (U+00B4),
+        # and the next key as usual. The program composes é; the acute itself, typed by space
+        # and before b, has no character in code page 437 and is not stored.
+        program = self.start_line_input(dict(self.server.env(), XMODIFIERS="@im=nosuch"))
+        program.keys("dead_acute", "e", "dead_acute", "space", "dead_acute", "b", "Return")
+        program.wait_for_output("1: ")
+        self.assertEqual(keys_read(program.output(), 1), ['"x\\x82b"'])
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
@@ -131,8 +151,9 @@ class RealInputMethodTest(ProgramTestCase):
             stderr=subprocess.DEVNULL, start_new_session=True))
 
     def tearDown(self):
+        # The programs go before their session; their output stays for the sanitizer check.
         for program in self.programs:
-            program.kill()
+            program.process.kill()
         for daemon in self.session:
             try:
                 os.killpg(daemon.pid, signal.SIGKILL)

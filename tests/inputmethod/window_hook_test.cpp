@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../input/keyboard_fixture.h"
+#include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "inputmethod/input_method_pass.h"
 #include "platform/null/null_platform.h"
@@ -43,6 +44,12 @@ platform::Event Change(const std::u16string& text, int caret, int clauseStart = 
 platform::Event Committed(const std::u16string& text) {
     platform::Event event = Of(platform::EventType::CommittedText);
     event.text = text;
+    return event;
+}
+
+platform::Event DeadKey(char16_t accent) {
+    platform::Event event = Of(platform::EventType::DeadKey);
+    event.unicode = accent;
     return event;
 }
 
@@ -112,6 +119,61 @@ TEST_F(WindowHook, BreakGoesOnDuringAComposition) {
          Key(platform::EventType::KeyDown, 318)},
         1);
     EXPECT_EQ(runtime::ProgramEnded, 1);
+}
+
+struct DeadKeyCase {
+    const char* what;
+    std::vector<platform::Event> events;
+    std::vector<int> typed;
+};
+
+TEST_F(WindowHook, DeadKeyComposesWithTheNextCharacter) {
+    const DeadKeyCase cases[] = {
+        {"grave and e",
+         {DeadKey(platform::DeadGrave), Key(platform::EventType::KeyDown, 'e', 'e')},
+         {0x8A}    },
+        {"grave, Shift and a",
+         {DeadKey(platform::DeadGrave), Key(platform::EventType::KeyDown, 304),
+          Key(platform::EventType::KeyDown, 'a', 'a')},
+         {0x85}    },
+        {"grave and space",
+         {DeadKey(platform::DeadGrave), Key(platform::EventType::KeyDown, ' ', ' ')},
+         {'`'}     },
+        {"grave and b",
+         {DeadKey(platform::DeadGrave), Key(platform::EventType::KeyDown, 'b', 'b')},
+         {'`', 'b'}},
+        {"two dead keys",
+         {DeadKey(platform::DeadCircumflex), DeadKey(platform::DeadGrave)},
+         {'^', '`'}},
+    };
+    for (const DeadKeyCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        Run(test.events, 2);
+        EXPECT_EQ(Typed(), test.typed);
+    }
+}
+
+TEST(DeadKeys, TableComposesOnlyItsPairs) {
+    struct Pair {
+        char16_t dead, base, composed;
+    };
+    const Pair pairs[] = {
+        {platform::DeadAcute,      u'e', u'\u00E9'},
+        {platform::DeadAcute,      u'Y', u'\u00DD'},
+        {platform::DeadGrave,      u'w', u'\u1E81'},
+        {platform::DeadCircumflex, u'z', u'\u1E91'},
+        {platform::DeadTilde,      u'v', u'\u1E7D'},
+        {platform::DeadDiaeresis,  u'x', u'\u1E8D'},
+        {platform::DeadRingAbove,  u'y', u'\u1E99'},
+        {platform::DeadAcute,      u'b', 0        },
+        {platform::DeadRingAbove,  u'e', 0        },
+        {u'a',                     u'e', 0        },
+    };
+    for (const Pair& pair : pairs) {
+        EXPECT_EQ(ComposeDeadKey(pair.dead, pair.base), pair.composed)
+            << int{pair.dead} << " " << int{pair.base};
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../input/keyboard_fixture.h"
@@ -192,6 +193,54 @@ TEST_F(EventAdapter, TextCommittedAfterThePassedOnKeyEndsTheComposition) {
                                              EventType::CommittedText, EventType::CompositionEnd}));
     EXPECT_EQ(events[2].unicode, ' ');
     EXPECT_EQ(events[3].text, u"e");
+}
+
+struct AccentCase {
+    const char* what;
+    std::vector<SDL_Event> sdlEvents;
+    std::vector<std::pair<EventType, std::u16string>> events; // the character or the text
+};
+
+// Where the system leaves a dead key to the program, it comes as a key-down SDL knows no
+// character for, with the lone accent as its text; a key that types an accent is a character.
+TEST_F(EventAdapter, AccentOfAKeyWithoutCharacterIsADeadKeyAndOfATypingKeyACharacter) {
+    const SDL_Keycode noCharacter = SDL_SCANCODE_TO_KEYCODE(SDL_SCANCODE_UNKNOWN);
+    const SDL_Event deadDown = Key(SDL_KEYDOWN, noCharacter, SDL_SCANCODE_APOSTROPHE, 1000);
+    const SDL_Event deadUp = Key(SDL_KEYUP, noCharacter, SDL_SCANCODE_APOSTROPHE, 1030);
+    const SDL_Event caretDown = Key(SDL_KEYDOWN, SDLK_6, SDL_SCANCODE_6, 1000, KMOD_LSHIFT);
+    const SDL_Event caretUp = Key(SDL_KEYUP, SDLK_6, SDL_SCANCODE_6, 1040, KMOD_LSHIFT);
+    const AccentCase cases[] = {
+        {"dead acute, then e",
+         {deadDown, Text("\xC2\xB4", 1000), deadUp, Key(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, 1060),
+          Text("e", 1060)},
+         {{EventType::DeadKey, u"\u00B4"}, {EventType::KeyUp, u""}, {EventType::KeyDown, u"e"}}                        },
+        {"dead ring above",                       {deadDown, Text("\xCB\x9A", 1000)}, {{EventType::DeadKey, u"\u02DA"}}},
+        {"apostrophe of a key without character",
+         {deadDown, Text("'", 1000)},
+         {{EventType::KeyDown, u"'"}}                                                                                  },
+        {"circumflex of a typing key",
+         {caretDown, Text("^", 1000), caretUp},
+         {{EventType::KeyDown, u"^"}, {EventType::KeyUp, u""}}                                                         },
+        {"circumflex before its key-down",
+         {Text("^", 990), caretDown, caretUp},
+         {{EventType::CommittedText, u"^"}, {EventType::KeyUp, u""}}                                                   },
+        {"acute with a composition shown",
+         {Editing("a", 1, 0, 990), deadDown, Text("\xC2\xB4", 1000)},
+         {{EventType::CompositionStart, u""},
+          {EventType::CompositionChange, u"a"},
+          {EventType::KeyDown, u"\u00B4"}}                                                                             },
+    };
+    for (const AccentCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        SetUp();
+        Feed(test.sdlEvents);
+        std::vector<std::pair<EventType, std::u16string>> events;
+        for (const Event& event : Drain(1061 + TextWaitMs)) {
+            const bool key = event.type == EventType::KeyDown || event.type == EventType::DeadKey;
+            events.emplace_back(event.type, key ? ToUtf16({event.unicode}) : event.text);
+        }
+        EXPECT_EQ(events, test.events);
+    }
 }
 
 } // namespace
