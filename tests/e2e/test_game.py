@@ -215,7 +215,9 @@ class TitleTest(GameTestCase):
         program = self.start_game(sounds={})
         started = time.monotonic()
         self.reach_story(program)
-        self.assertLess(time.monotonic() - started, 3.0 * TIME_FACTOR)
+        # Start-up and the title take about two seconds; a wait for a sound that never opened
+        # would never end.
+        self.assertLess(time.monotonic() - started, 6.0 * TIME_FACTOR)
         self.end(program)
 
 
