@@ -255,6 +255,10 @@ bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs) {
     }
     event = std::move(Adapter.queue.front().event);
     Adapter.queue.pop_front();
+    // A key-down whose wait ran out has gone: a text coming now has none to pair with.
+    if (Adapter.queue.empty()) {
+        Adapter.keyDownIsLast = false;
+    }
     return true;
 }
 

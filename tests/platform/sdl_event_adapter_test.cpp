@@ -143,6 +143,9 @@ TEST_F(EventAdapter, KeyDownWhoseTextNeverComesGoesOutAfterTheWait) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].unicode, 0u);
     EXPECT_EQ(Typed(events), "a");
+    // A text that comes after the key-down has gone has nothing left to pair with.
+    Feed({Text("b", 1200)});
+    EXPECT_EQ(Typed(Drain(1200)), "b");
 }
 
 TEST_F(EventAdapter, KeysThatTypeNoTextGoOutAtOnce) {
