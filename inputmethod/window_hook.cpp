@@ -6,14 +6,13 @@
 #include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "runtime/display/composition_overlay.h"
+#include "runtime/input/key_event_codes.h"
 #include "runtime/input/key_translation.h"
 
 namespace inputmethod {
 
 namespace {
 
-constexpr int SymbolPause = 19;
-constexpr int SymbolBreak = 318;
 constexpr std::int32_t OverlayClosing = 2;
 
 struct HookState {
@@ -107,7 +106,7 @@ void WindowHook(const platform::Event& event) {
 }
 
 bool AdmitKeyEvent(const platform::Event& event) {
-    if (event.keySymbol == SymbolPause || event.keySymbol == SymbolBreak) {
+    if (event.keySymbol == runtime::SymbolPause || event.keySymbol == runtime::SymbolBreak) {
         return true;
     }
     if (KeysWait()) {
