@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 from harness import Program, program_path  # noqa: E402
 from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, shown_brand, text,  # noqa: E402
-                       write_tone)
+                       tone_wav)
 from xserver import XServer  # noqa: E402
 
 KEY_TRIALS = 40
@@ -103,7 +103,8 @@ def idle_shares(server, folder):
     sounds = {"fhg.wav": IDLE_SECONDS + 4.0, "zit.wav": 0.5, "tryagain.wav": 0.3,
               "doya.wav": 0.3}
     for name, seconds in sounds.items():
-        write_tone(os.path.join(game_folder, name), seconds)
+        with open(os.path.join(game_folder, name), "wb") as sound:
+            sound.write(tone_wav(seconds))
     env = dict(server.env(), SDL_AUDIODRIVER="dummy")
     game = Program(server, [os.path.join(game_folder, "pustulon")], env=env)
     try:
