@@ -18,6 +18,8 @@ PROJECT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("PUSTULON_BUILD_DIR", os.path.join(PROJECT, "build"))
 # Time limits of the tests are stretched by this factor in the slower sanitizer builds.
 TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1"))
+# "address" or "thread" when the build is a sanitizer build, else empty.
+SANITIZER_BUILD = os.environ.get("PUSTULON_SANITIZE", "")
 
 
 # How the address, undefined-behaviour, leak and thread checkers open a report.
@@ -123,17 +125,21 @@ def resident_kilobytes(pid):
 
 
 def read_xwd(data):
-    """Turns an xwd dump (ZPixmap, 32 bits a pixel) into an array of rows of (r, g, b)."""
+    """Turns an xwd dump (ZPixmap, 32 or 24 bits a pixel: a display-mode change can leave the
+    window at 24) into an array of rows of (r, g, b)."""
     header = struct.unpack(">25I", data[:100])
     header_size, width, height = header[0], header[4], header[5]
     byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
     red_mask, green_mask, blue_mask, colour_count = header[14], header[15], header[16], header[19]
-    if bits_per_pixel != 32:
+    if bits_per_pixel not in (24, 32):
         raise ValueError(f"{bits_per_pixel} bits a pixel")
     start = header_size + colour_count * 12
-    dtype = "<u4" if byte_order == 0 else ">u4"
-    words = np.frombuffer(data[start:start + bytes_per_line * height], dtype=dtype)
-    words = words.reshape(height, bytes_per_line // 4)[:, :width]
+    pixel_bytes = bits_per_pixel // 8
+    rows = np.frombuffer(data[start:start + bytes_per_line * height], dtype=np.uint8)
+    rows = rows.reshape(height, bytes_per_line)[:, :width * pixel_bytes]
+    rows = rows.reshape(height, width, pixel_bytes).astype(np.uint32)
+    significance = range(pixel_bytes) if byte_order == 0 else reversed(range(pixel_bytes))
+    words = sum(rows[:, :, index] << (8 * place) for place, index in enumerate(significance))
 
     def channel(mask):
         shift = (mask & -mask).bit_length() - 1

@@ -13,7 +13,7 @@ import xml.etree.ElementTree as ElementTree
 import numpy as np
 from PIL import Image
 
-from harness import BUILD, TIME_FACTOR, Program, ProgramTestCase
+from harness import BUILD, SANITIZER_BUILD, TIME_FACTOR, Program, ProgramTestCase
 from test_game import title_logo_shown
 
 PROGRAM_FOLDER = "usr/lib/games/pustulon"
@@ -49,7 +49,9 @@ class PackageTest(ProgramTestCase):
         return os.path.join(self.root, *parts)
 
     def test_lintian_finds_no_errors(self):
-        result = run("lintian", "--no-tag-display-limit", self.package)
+        # A sanitizer build's package keeps its symbols on purpose.
+        expected = ["--suppress-tags", "unstripped-binary-or-object"] if SANITIZER_BUILD else []
+        result = run("lintian", "--no-tag-display-limit", *expected, self.package)
         report = result.stdout + result.stderr
         self.assertNotIn("E:", [line[:2] for line in result.stdout.splitlines()], report)
         self.assertIn(result.returncode, (0, 1), report)
