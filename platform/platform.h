@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -100,6 +101,18 @@ FrameBuffer* SetVideoMode(int width, int height, bool fullScreen);
 // Shows what was drawn into the frame buffer: one to one, or scaled to fit a window the player
 // resized (square pixels, centred on black).
 void PresentFrame();
+
+// A rectangle of the frame buffer, in its pixels.
+struct FrameRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Shows only these parts of the frame buffer, where the rest is unchanged since the last
+// present; the whole frame when the window cannot take parts (a new or a resized window).
+void PresentFrameParts(std::span<const FrameRect> parts);
 
 // Shows the window maximized (brings it back after an error dialog in full screen).
 void ShowWindowMaximized();

@@ -96,7 +96,14 @@ FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
 }
 
 void PresentFrame() {
+    null::State& state = null::Get();
+    ++state.presentedFrames;
+    state.presentedParts.assign(1, {0, 0, state.frameBuffer.width, state.frameBuffer.height});
+}
+
+void PresentFrameParts(std::span<const FrameRect> parts) {
     ++null::Get().presentedFrames;
+    null::Get().presentedParts.assign(parts.begin(), parts.end());
 }
 
 void ShowWindowMaximized() {

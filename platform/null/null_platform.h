@@ -31,6 +31,7 @@ struct State {
     bool fullScreen = false;
     int videoModeSets = 0;
     int presentedFrames = 0;
+    std::vector<FrameRect> presentedParts; // of the last present
     std::vector<DisplayMode> displayModes;
     WindowSize largestWindow{16384, 16384};
     LockState lockState;

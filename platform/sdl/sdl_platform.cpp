@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 #include <signal.h>
@@ -40,6 +41,10 @@ struct SdlState {
     SDL_Surface* scaled = nullptr;
     // Events handed back by the runtime, taken before SDL's queue.
     std::deque<Event> reposted;
+    // The window surface last presented to: a new one (the window was resized or recreated)
+    // holds none of the frame yet.
+    SDL_Surface* presentedTo = nullptr;
+    std::vector<SDL_Rect> presentedRects; // reused by every partial present
 };
 
 SdlState Sdl;
@@ -379,6 +384,7 @@ void PresentFrame() {
     if (target == nullptr || Sdl.frame == nullptr || target->w <= 0 || target->h <= 0) {
         return;
     }
+    Sdl.presentedTo = target;
     if (target->w == Sdl.frame->w && target->h == Sdl.frame->h) {
         SDL_BlitSurface(Sdl.frame, nullptr, target, nullptr);
     } else {
@@ -395,6 +401,26 @@ void PresentFrame() {
         }
     }
     SDL_UpdateWindowSurface(Sdl.window);
+}
+
+void PresentFrameParts(std::span<const FrameRect> parts) {
+    SDL_Surface* target = SDL_GetWindowSurface(Sdl.window);
+    // Copying and sending only what changed keeps a blinking cursor or a small animation from
+    // moving the whole frame to the window server at every repaint.
+    if (target == nullptr || Sdl.frame == nullptr || target != Sdl.presentedTo ||
+        target->w != Sdl.frame->w || target->h != Sdl.frame->h) {
+        PresentFrame();
+        return;
+    }
+    Sdl.presentedRects.clear();
+    for (const FrameRect& part : parts) {
+        const SDL_Rect source{part.x, part.y, part.width, part.height};
+        SDL_Rect shown = source;
+        SDL_BlitSurface(Sdl.frame, &source, target, &shown);
+        Sdl.presentedRects.push_back(shown);
+    }
+    SDL_UpdateWindowSurfaceRects(Sdl.window, Sdl.presentedRects.data(),
+                                 static_cast<int>(Sdl.presentedRects.size()));
 }
 
 void ShowWindowMaximized() {

@@ -44,11 +44,14 @@ void LayOverlay(const detail::FrameCanvas& canvas) {
     }
 }
 
-// Draws the page by its kind; false when nothing changed and the window stays as it is.
-bool DrawPage(ImageSurface& page, const detail::FrameCanvas& canvas) {
+// Draws the page by its kind, noting in `changed` where; false when nothing changed and the
+// window stays as it is. Only text pages note their parts: a pixel page is drawn whole.
+bool DrawPage(ImageSurface& page, const detail::FrameCanvas& canvas, detail::ChangedArea& changed) {
+    changed.whole = true;
     // While the overlay is shown the frame is presented even when the page did not change.
     if (page.mode == 0) {
-        return detail::DrawTextPage(page, canvas, RefreshCount) || OverlayState == OverlayShown;
+        return detail::DrawTextPage(page, canvas, RefreshCount, changed) ||
+               OverlayState == OverlayShown;
     }
     if (page.bitsPerPixel == 32) {
         detail::DrawTrueColourPage(page, canvas);
@@ -75,10 +78,12 @@ void RefreshPage(ImageSurface& page, RefreshPace pace) {
         return;
     }
     const detail::FrameCanvas canvas = FrameTarget(geometry);
-    if (FrameValid == 0) {
+    const bool cleared = FrameValid == 0;
+    if (cleared) {
         detail::ClearCanvas(canvas);
     }
-    if (!DrawPage(page, canvas)) {
+    detail::ChangedArea changed;
+    if (!DrawPage(page, canvas, changed)) {
         return;
     }
     const bool overlayShown = OverlayState == OverlayShown;
@@ -86,7 +91,11 @@ void RefreshPage(ImageSurface& page, RefreshPace pace) {
         LayOverlay(canvas);
     }
     FinishFrame();
-    platform::PresentFrame();
+    if (cleared || overlayShown || changed.whole) {
+        platform::PresentFrame();
+    } else {
+        platform::PresentFrameParts(detail::DrawnParts(changed));
+    }
     // While the overlay is shown every pass redraws the whole frame, so that it leaves no trace
     // when it is hidden.
     FrameValid = overlayShown ? 0 : 1;

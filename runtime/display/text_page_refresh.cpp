@@ -99,7 +99,8 @@ void DrawCell(const ImageSurface& page, const FrameCanvas& canvas, const CellPla
 
 } // namespace
 
-bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint32_t refreshCount) {
+bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint32_t refreshCount,
+                  ChangedArea& changed) {
     const int font = page.font;
     if (page.pixels == nullptr || page.palette == nullptr || font < 0 || font >= FontCount) {
         return false;
@@ -120,6 +121,8 @@ bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint
         std::copy_n(page.palette, PaletteSize, shadow.palette.begin());
         drawAll = true;
     }
+
+    changed.whole = drawAll;
 
     const int cursorColumn = page.cursorColumn - 1;
     const int cursorRow = page.cursorRow - 1;
@@ -150,6 +153,7 @@ bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint
             const bool showCursor = isCursorCell && page.cursorVisible != 0 && cursorPhase == 1;
             DrawCell(page, canvas, CellPlace{column, row, cellWidth, cellHeight}, code, attribute,
                      blinkPhase == 1, showCursor);
+            NoteDrawn(canvas, changed, column * cellWidth, row * cellHeight, cellWidth, cellHeight);
             drewAny = true;
         }
     }

@@ -21,6 +21,9 @@ std::atomic_ref<std::uint8_t> Tail() {
     return std::atomic_ref<std::uint8_t>(ConventionalMemory[KeyBufferTailOffset]);
 }
 
+// Counts appended keys and other wake-ups; a waiting program thread sleeps on it.
+std::atomic<std::uint32_t> KeyArrivalCount{0};
+
 // A game may poke the head or tail; a value past the end still wraps into the buffer.
 std::uint8_t NextSlot(std::uint8_t slot) {
     return slot >= KeyBufferLastSlot ? KeyBufferFirstSlot : static_cast<std::uint8_t>(slot + 2);
@@ -37,6 +40,7 @@ bool AppendKey(KeySlot slot) {
     ConventionalMemory[BiosDataOffset + tail] = slot.character;
     ConventionalMemory[BiosDataOffset + tail + 1] = slot.scan;
     Tail().store(newTail, std::memory_order_release);
+    WakeKeyWaiters();
     return true;
 }
 
@@ -56,6 +60,19 @@ void ResetKeyBuffer() {
     Tail().store(KeyBufferFirstSlot, std::memory_order_release);
     ConventionalMemory[KeyBufferHeadOffset + 1] = 0;
     ConventionalMemory[KeyBufferTailOffset + 1] = 0;
+}
+
+std::uint32_t KeyArrivals() {
+    return KeyArrivalCount.load();
+}
+
+void WaitForKeyArrival(std::uint32_t seen) {
+    KeyArrivalCount.wait(seen);
+}
+
+void WakeKeyWaiters() {
+    KeyArrivalCount.fetch_add(1);
+    KeyArrivalCount.notify_all();
 }
 
 } // namespace runtime

@@ -25,4 +25,12 @@ std::optional<KeySlot> TakeKey();
 // Empties the buffer: head and tail to 30 (start-up, before the program thread runs).
 void ResetKeyBuffer();
 
+// Waiting for a key without polling: take KeyArrivals before finding the buffer empty (or the
+// other reason to stop waiting absent), then WaitForKeyArrival with it. The wait returns once a
+// key has been appended since, or once WakeKeyWaiters was called since (whoever raises another
+// reason to stop waiting calls it afterwards). Any thread.
+std::uint32_t KeyArrivals();
+void WaitForKeyArrival(std::uint32_t seen);
+void WakeKeyWaiters();
+
 } // namespace runtime

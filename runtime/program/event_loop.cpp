@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "inputmethod/input_method.h"
 #include "inputmethod/input_method_pass.h"
 #include "inputmethod/window_hook.h"
 #include "platform/platform.h"
@@ -14,6 +15,7 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/sound_playback.h"
+#include "runtime/sound/sound_state.h"
 #include "runtime/sound/tone_queue.h"
 #include "runtime/values/clock.h"
 
@@ -52,7 +54,8 @@ void RecordMouseButton(const platform::Event& event, bool down) {
 
 // The loop's pace. Paced passes come every 16 ms and keep the tick counter current; every second
 // one repaints the window, about 30 times a second, which is also the clock of the cursor and of
-// blinking characters. Between passes the loop waits on the event queue, so a key reaches the key
+// blinking characters. The passes between the repaints are let go by while they have nothing of
+// their own to do. Between passes the loop waits on the event queue, so a key reaches the key
 // buffer as it arrives. After a key the loop looks for the program's answer every 2 ms for a
 // while and shows it at once with an early refresh.
 constexpr std::uint32_t PassIntervalMs = 16;
@@ -146,6 +149,14 @@ void DispatchWindowEvents(InputSeen& seen) {
     }
 }
 
+// Whether the paced pass between two refresh passes has work of its own: a queued tone to start,
+// a play limit to watch, input-method events (one a pass), a last automatic refresh asked for.
+// Keys, key repeats and window events wake the loop by themselves, and every pass handles input.
+bool InputPaceNeeded() {
+    return ToneQueue.readPosition != ToneQueue.writePosition || StreamSound.limitArmed != 0 ||
+           InputMethod_GetEventNumber() > 0 || AutoDisplay == -1;
+}
+
 // What the wait before a pass found.
 struct WaitOutcome {
     bool pacedPass = false;    // the next paced pass has come
@@ -156,11 +167,15 @@ struct WaitOutcome {
 // program answers a key, the next look at the page.
 WaitOutcome WaitForWork() {
     WaitOutcome outcome;
+    // The paced pass before a refresh pass is let go by when it has nothing of its own to do:
+    // an idle program then wakes the loop about 30 times a second rather than 60.
+    const bool skipInputPass = Schedule.phaseBit == 1 && !InputPaceNeeded();
+    const std::uint32_t wakeMs = Schedule.nextPassMs + (skipInputPass ? PassIntervalMs : 0);
     std::uint32_t nowMs = platform::TicksMs();
-    if (Reached(nowMs, Schedule.nextPassMs)) {
+    if (Reached(nowMs, wakeMs)) {
         outcome.eventsQueued = true;
     } else {
-        std::uint32_t waitMs = std::min(Schedule.nextPassMs - nowMs, MsUntilKeyRepeat(nowMs));
+        std::uint32_t waitMs = std::min(wakeMs - nowMs, MsUntilKeyRepeat(nowMs));
         if (Schedule.watchingForAnswer) {
             waitMs = std::min(waitMs, AnswerLookMs);
         }
@@ -168,8 +183,12 @@ WaitOutcome WaitForWork() {
         outcome.eventsQueued = platform::WaitForEvent(waitMs);
         nowMs = platform::TicksMs();
     }
-    if (!Reached(nowMs, Schedule.nextPassMs)) {
+    if (!Reached(nowMs, wakeMs)) {
         return outcome;
+    }
+    if (skipInputPass) {
+        Schedule.phaseBit ^= 1;
+        Schedule.nextPassMs += PassIntervalMs;
     }
     outcome.pacedPass = true;
     Schedule.nextPassMs += PassIntervalMs;

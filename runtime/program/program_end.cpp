@@ -9,6 +9,7 @@
 #include "runtime/display/selections.h"
 #include "runtime/display/text_output.h"
 #include "runtime/display/text_view.h"
+#include "runtime/input/key_buffer.h"
 #include "runtime/input/key_reads.h"
 #include "runtime/values/string_store.h"
 
@@ -16,12 +17,8 @@ namespace runtime {
 
 namespace {
 
-// The prompt's wait polls the key buffer as often as the game's rounds and the line input do:
-// a key is noticed well within a repaint, and the waiting program costs next to nothing.
-constexpr std::uint32_t KeyPollMs = 10;
-
 // Reads a key and gives back the read's temporaries; true when there was one.
-bool TakeKey() {
+bool ReadAnyKey() {
     const std::uint32_t mark = TemporaryMark();
     const bool found = ReadKeyNoWait()->length != 0;
     ReleaseTemporaries(mark);
@@ -37,16 +34,22 @@ void EndProgram() {
     SetTextView(rows, rows, true);
     PrintText(PermanentEmptyString(), 1);
     PrintText(StringFromText("Press any key to continue"), 0);
-    while (TakeKey()) {
+    while (ReadAnyKey()) {
         platform::SleepMs(0);
     }
     AutoDisplay = 1;
-    do {
-        platform::SleepMs(KeyPollMs);
+    // The wait sleeps until a key arrives or the program is stopped, instead of polling: the
+    // key is taken as it comes, and the waiting program costs nothing.
+    for (;;) {
+        const std::uint32_t arrivals = KeyArrivals();
         if (StopRequest != 0) {
             StopProgramThread();
         }
-    } while (!TakeKey());
+        if (ReadAnyKey()) {
+            break;
+        }
+        WaitForKeyArrival(arrivals);
+    }
     ProgramEnded = 1;
     StopProgramThread();
 }

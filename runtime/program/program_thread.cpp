@@ -7,6 +7,7 @@
 #include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/timer_slots.h"
+#include "runtime/input/key_buffer.h"
 
 namespace runtime {
 
@@ -66,6 +67,7 @@ void RaiseStopRequest() {
     StopRequest = 1;
     EventPending = 1;
     WakeTimerThread();
+    WakeKeyWaiters();
 }
 
 bool JoinWorkerThreads(std::uint32_t limitMs) {

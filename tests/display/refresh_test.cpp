@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/null/null_platform.h"
@@ -164,6 +166,58 @@ TEST_F(RefreshTest, ChangedCellIsTheOnlyCellRedrawn) {
     EXPECT_EQ(Pixel(3 * CellWidth, 2 * CellHeight), palette[7]);
     EXPECT_EQ(Pixel(4 * CellWidth, 2 * CellHeight), Marker);
     EXPECT_EQ(Presented(), 2);
+}
+
+TEST_F(RefreshTest, OnlyTheDrawnPartsArePresentedJoinedWhereTheyLineUp) {
+    // Given a drawn page
+    ShowTextPage();
+    RefreshDisplay();
+    // When the top row and the first and last columns of rows 2 to 21 change (a border)
+    for (int column = 0; column < Columns; ++column) {
+        SetCell(column, 0, '*', 0x14);
+    }
+    for (int row = 1; row <= 20; ++row) {
+        SetCell(0, row, '*', 0x14);
+        SetCell(Columns - 1, row, '*', 0x14);
+    }
+    RefreshDisplay();
+    // Then the pass presents three rectangles: the row and the two columns
+    const std::vector<platform::FrameRect>& parts = platform::null::Get().presentedParts;
+    ASSERT_EQ(parts.size(), 3u);
+    const auto same = [](const platform::FrameRect& a, const platform::FrameRect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(parts[0], {0, 0, Columns * CellWidth, CellHeight}));
+    EXPECT_TRUE(same(parts[1], {0, CellHeight, CellWidth, 20 * CellHeight}));
+    EXPECT_TRUE(
+        same(parts[2], {(Columns - 1) * CellWidth, CellHeight, CellWidth, 20 * CellHeight}));
+}
+
+TEST_F(RefreshTest, ScatteredChangesArePresentedInFewPartsThatCoverThemAll) {
+    // Given a drawn page
+    ShowTextPage();
+    RefreshDisplay();
+    // When every other cell of rows 3 to 5 changes: far more cells than the parts a pass keeps
+    std::vector<std::pair<int, int>> changed;
+    for (int row = 3; row <= 5; ++row) {
+        for (int column = 0; column < Columns; column += 2) {
+            SetCell(column, row, '*', 0x14);
+            changed.emplace_back(column, row);
+        }
+    }
+    RefreshDisplay();
+    // Then a few parts are presented, and every changed cell lies inside one of them
+    const std::vector<platform::FrameRect>& parts = platform::null::Get().presentedParts;
+    EXPECT_LE(parts.size(), 16u);
+    for (const auto& [column, row] : changed) {
+        const int x = column * CellWidth;
+        const int y = row * CellHeight;
+        const bool covered = std::any_of(parts.begin(), parts.end(), [&](const auto& part) {
+            return x >= part.x && x + CellWidth <= part.x + part.width && y >= part.y &&
+                   y + CellHeight <= part.y + part.height;
+        });
+        EXPECT_TRUE(covered) << "cell " << column << "," << row << " was not presented";
+    }
 }
 
 TEST_F(RefreshTest, CursorMoveRepaintsTheCellItLeftAndShowsItAtTheNewCell) {

@@ -34,4 +34,62 @@ void ClearCanvas(const FrameCanvas& canvas) {
     }
 }
 
+namespace {
+
+// Joins `part` to a drawn rectangle it continues downward or rightward; false when none.
+bool JoinNeighbour(ChangedArea& changed, const platform::FrameRect& part) {
+    for (std::size_t i = 0; i < changed.count; ++i) {
+        platform::FrameRect& drawn = changed.parts[i];
+        if (drawn.x == part.x && drawn.width == part.width && drawn.y + drawn.height == part.y) {
+            drawn.height += part.height;
+            return true;
+        }
+        if (drawn.y == part.y && drawn.height == part.height && drawn.x + drawn.width == part.x) {
+            drawn.width += part.width;
+            return true;
+        }
+    }
+    return false;
+}
+
+platform::FrameRect Around(const platform::FrameRect& a, const platform::FrameRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+void NoteDrawn(const FrameCanvas& canvas, ChangedArea& changed, int column, int row, int width,
+               int height) {
+    const int scale = canvas.scale;
+    const int left = std::max(canvas.offsetX + column * scale, 0);
+    const int top = std::max(canvas.offsetY + row * scale, 0);
+    const int right = std::min(canvas.offsetX + (column + width) * scale, canvas.width);
+    const int bottom = std::min(canvas.offsetY + (row + height) * scale, canvas.height);
+    if (changed.whole || left >= right || top >= bottom) {
+        return;
+    }
+    const platform::FrameRect part{left, top, right - left, bottom - top};
+    if (JoinNeighbour(changed, part)) {
+        return;
+    }
+    if (changed.count < ChangedArea::Room) {
+        changed.parts[changed.count++] = part;
+        return;
+    }
+    platform::FrameRect around = part;
+    for (const platform::FrameRect& drawn : changed.parts) {
+        around = Around(around, drawn);
+    }
+    changed.parts[0] = around;
+    changed.count = 1;
+}
+
+std::span<const platform::FrameRect> DrawnParts(const ChangedArea& changed) {
+    return {changed.parts.data(), changed.count};
+}
+
 } // namespace runtime::detail

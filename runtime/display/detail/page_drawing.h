@@ -17,8 +17,10 @@ namespace detail {
 
 // Draws the text cells that changed since the last pass (all of them when FrameValid is 0, the
 // palette changed or the page's size did), with the cursor and blinking characters in the
-// phases `refreshCount` gives. Returns whether any cell was drawn.
-bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint32_t refreshCount);
+// phases `refreshCount` gives, and notes in `changed` where it drew. Returns whether any cell
+// was drawn.
+bool DrawTextPage(const ImageSurface& page, const FrameCanvas& canvas, std::uint32_t refreshCount,
+                  ChangedArea& changed);
 
 // Draws a page of 1 to 8 bits a pixel when its bytes, its palette or FrameValid say so; for
 // mode 10 first sets the blinking palette entries by `ticksMs`. Returns whether it drew.
