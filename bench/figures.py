@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 from harness import Program, program_path  # noqa: E402
 from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, shown_brand, text,  # noqa: E402
-                       tone_wav)
+                       tone_wav, without_star_border)
 from xserver import XServer  # noqa: E402
 
 KEY_TRIALS = 40
@@ -78,7 +78,8 @@ def share_of_core(pid, seconds):
 
 def wait_for_text(program, condition, timeout=60.0):
     return text(program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
-                                        condition(text(p)), timeout=timeout))
+                                        condition(text(p)), timeout=timeout,
+                                        still_part=without_star_border))
 
 
 def wait_for_fresh_forbidden_brand(program, timeout=120.0):

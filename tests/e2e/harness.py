@@ -234,15 +234,17 @@ class Program:
             raise AssertionError("xwd failed: " + result.stderr.decode(errors="replace"))
         return read_xwd(result.stdout)
 
-    def wait_for_screen(self, condition, timeout=10.0):
-        """Polls screenshots until condition(pixels) holds on two equal shots in a row."""
+    def wait_for_screen(self, condition, timeout=10.0, still_part=lambda pixels: pixels):
+        """Polls screenshots until condition(pixels) holds on two shots in a row whose
+        still_part (by default the whole picture; an animated part can be left out) is equal."""
         deadline = time.monotonic() + timeout * TIME_FACTOR
         previous = None
         while time.monotonic() < deadline:
             pixels = self.screenshot()
-            if previous is not None and np.array_equal(previous, pixels) and condition(pixels):
+            settled = still_part(pixels)
+            if previous is not None and np.array_equal(previous, settled) and condition(pixels):
                 return pixels
-            previous = pixels
+            previous = settled
             time.sleep(0.1)
         raise AssertionError("screen never reached the expected state")
 

@@ -120,7 +120,8 @@ class KeyFloodTest(ProgramTestCase):
         # The runner samples the buffer's head and tail while the keys pour in and long after,
         # then reads the buffer empty. Three floods, each given two seconds to drain, so that
         # the memory the first one settles in can be told from memory that grows every time.
-        samples = int(120 * TIME_FACTOR)
+        # The sampling lasts 24 s, so that floods slowed by a busy machine still end inside it.
+        samples = int(240 * TIME_FACTOR)
         lines = ['Echo "ready"']
         lines += ["Pause 100\nPeekMemory 0x41A\nPeekMemory 0x41C"] * samples
         lines += ["ReadKeyNoWait"] * 16 + ['Echo "done"']

@@ -42,6 +42,17 @@ def tone_wav(seconds):
     return file.getvalue()
 
 
+def without_star_border(pixels):
+    """The text screen without the story's star border (rows 1 and 22, columns 1 and 80), which
+    moves all the time; other pictures unchanged."""
+    if pixels.shape[:2] != (400, 640):
+        return pixels
+    still = pixels.copy()
+    still[0:16] = still[21 * 16:22 * 16] = 0
+    still[:, 0:8] = still[:, 79 * 8:80 * 8] = 0
+    return still
+
+
 # Sound files that are no whole sound: the game must play on through every one.
 BROKEN_SOUNDS = {
     "missing": None,
@@ -97,7 +108,8 @@ class GameTestCase(ProgramTestCase):
     def wait_for_pixels(self, program, condition, timeout=15.0):
         """Waits for a settled text screen whose rows satisfy condition; gives its pixels."""
         return program.wait_for_screen(lambda p: p.shape[:2] == (400, 640) and
-                                       condition(text(p)), timeout=timeout)
+                                       condition(text(p)), timeout=timeout,
+                                       still_part=without_star_border)
 
     def wait_for_text(self, program, condition, timeout=15.0):
         return text(self.wait_for_pixels(program, condition, timeout))

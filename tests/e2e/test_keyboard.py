@@ -7,7 +7,7 @@ import unittest
 
 import numpy as np
 
-from harness import ProgramTestCase, read_text_cells
+from harness import TIME_FACTOR, ProgramTestCase, read_text_cells
 
 # Keys typed with xdotool and the code the program reads for each (as the runner quotes it).
 KEY_CODES = [
@@ -89,10 +89,13 @@ class KeyboardTest(ProgramTestCase):
         self.end(program)
 
     def test_pause_holds_the_program_until_the_next_key(self):
-        program = self.ready('Echo "ready"\nPause 500\nEcho "after"\n')
+        # The Pause key must arrive while the program still waits: a slower sanitizer build
+        # waits longer.
+        wait_ms = int(500 * TIME_FACTOR)
+        program = self.ready(f'Echo "ready"\nPause {wait_ms}\nEcho "after"\n')
         program.wait_for_output('1: "ready"')
         program.keys("Pause")
-        time.sleep(2.0)
+        time.sleep(2.0 * TIME_FACTOR)
         self.assertNotIn("after", program.output())
         program.keys("space")
         program.wait_for_output('3: "after"')
@@ -108,7 +111,7 @@ class LineInputTest(ProgramTestCase):
     def steady_screen_without_cursor(self, program, condition, timeout=10.0):
         """Polls until two screenshots agree and condition(text rows) holds, with the last cell
         of the first row (where the blinking cursor sits after a full row) blanked."""
-        deadline = time.monotonic() + timeout
+        deadline = time.monotonic() + timeout * TIME_FACTOR
         previous = None
         while time.monotonic() < deadline:
             pixels = program.screenshot()
