@@ -72,23 +72,47 @@ void StoreWord(std::uint8_t* bytes, std::uint64_t word) {
     std::memcpy(bytes, &word, 8);
 }
 
-// Eight bytes at a time.
+// Sixteen bytes in one step: a byte is lower-case when it lies 0..25 above 'a' (the subtraction
+// wraps, so bytes below 'a' land far above 25); those lose 32.
+using ByteBlock = std::uint8_t __attribute__((vector_size(16)));
+
+ByteBlock RaisedBlock(ByteBlock block) {
+    const auto lower = reinterpret_cast<ByteBlock>(static_cast<ByteBlock>(block - 'a') < 26);
+    return block - (lower & 32);
+}
+
+ByteBlock LoadBlock(const std::uint8_t* bytes) {
+    ByteBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+void StoreBlock(std::uint8_t* bytes, ByteBlock block) {
+    std::memcpy(bytes, &block, sizeof block);
+}
+
+// Whole blocks (or words) at a time. Upper-casing twice changes nothing, so the bytes after the
+// last whole block are done as one block over the last sixteen bytes, overlapping bytes done
+// already. That block is read before any store: a load that straddles a just-stored block waits
+// for the store to land.
 void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
-    if (length < 8) {
+    if (length >= sizeof(ByteBlock)) {
+        const ByteBlock lastBlock = RaisedBlock(LoadBlock(bytes + length - sizeof(ByteBlock)));
+        for (std::uint32_t i = 0; i + sizeof(ByteBlock) <= length; i += sizeof(ByteBlock)) {
+            StoreBlock(bytes + i, RaisedBlock(LoadBlock(bytes + i)));
+        }
+        StoreBlock(bytes + length - sizeof(ByteBlock), lastBlock);
+    } else if (length >= 8) {
+        const std::uint64_t firstWord = RaisedWord(LoadWord(bytes));
+        const std::uint64_t lastWord = RaisedWord(LoadWord(bytes + length - 8));
+        StoreWord(bytes, firstWord);
+        StoreWord(bytes + length - 8, lastWord);
+    } else {
         // At most seven bytes; saying so keeps the compiler from vectorising this loop.
         for (std::uint32_t i = 0; i < (length & 7); ++i) {
             bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
         }
-        return;
     }
-    // Upper-casing twice changes nothing, so the bytes after the last whole word are done as one
-    // word over the last eight bytes, overlapping bytes done already. It is read before any store:
-    // a load that straddles a just-stored word waits for the store to land.
-    const std::uint64_t lastWord = RaisedWord(LoadWord(bytes + length - 8));
-    for (std::uint32_t i = 0; i + 8 <= length; i += 8) {
-        StoreWord(bytes + i, RaisedWord(LoadWord(bytes + i)));
-    }
-    StoreWord(bytes + length - 8, lastWord);
 }
 
 } // namespace
