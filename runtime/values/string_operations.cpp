@@ -9,13 +9,9 @@
 
 namespace runtime {
 
-namespace {
+namespace string_operations_detail {
 
-// A new temporary holding the value's bytes from `offset`, `length` of them; a temporary
-// argument is consumed. Out of line so that the in-place paths of the parts and trims, which
-// chains of them mostly take, need no registers saved for the call.
-[[gnu::noinline]] StringValue* CopyPart(StringValue* value, std::uint32_t offset,
-                                        std::uint32_t length) {
+StringValue* CopyPart(StringValue* value, std::uint32_t offset, std::uint32_t length) {
     StringValue* part = NewString(length, true);
     if (part == nullptr) {
         return value;
@@ -27,24 +23,9 @@ namespace {
     return part;
 }
 
-// The value's bytes from `offset`, `length` of them: the value itself when that is all of it,
-// the value narrowed where it stands when it is an eligible temporary, else a new temporary
-// copy.
-StringValue* Part(StringValue* value, std::uint32_t offset, std::uint32_t length) {
-    if (offset == 0 && length == value->length) {
-        return value;
-    }
-    if (EligibleForInPlaceChange(*value)) {
-        value->bytes += offset;
-        value->length = length;
-        return value;
-    }
-    return CopyPart(value, offset, length);
-}
+} // namespace string_operations_detail
 
-StringValue* EmptyPart(StringValue* value) {
-    return Part(value, 0, 0);
-}
+namespace {
 
 bool IsLowerCase(std::uint8_t byte) {
     return byte >= 'a' && byte <= 'z';
@@ -72,23 +53,47 @@ void StoreWord(std::uint8_t* bytes, std::uint64_t word) {
     std::memcpy(bytes, &word, 8);
 }
 
-// Eight bytes at a time.
+// Sixteen bytes in one step: a byte is lower-case when it lies 0..25 above 'a' (the subtraction
+// wraps, so bytes below 'a' land far above 25); those lose 32.
+using ByteBlock = std::uint8_t __attribute__((vector_size(16)));
+
+ByteBlock RaisedBlock(ByteBlock block) {
+    const auto lower = reinterpret_cast<ByteBlock>(static_cast<ByteBlock>(block - 'a') < 26);
+    return block - (lower & 32);
+}
+
+ByteBlock LoadBlock(const std::uint8_t* bytes) {
+    ByteBlock block;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
+}
+
+void StoreBlock(std::uint8_t* bytes, ByteBlock block) {
+    std::memcpy(bytes, &block, sizeof block);
+}
+
+// Whole blocks (or words) at a time. Upper-casing twice changes nothing, so the bytes after the
+// last whole block are done as one block over the last sixteen bytes, overlapping bytes done
+// already. That block is read before any store: a load that straddles a just-stored block waits
+// for the store to land.
 void RaiseToUpperCase(std::uint8_t* bytes, std::uint32_t length) {
-    if (length < 8) {
+    if (length >= sizeof(ByteBlock)) {
+        const ByteBlock lastBlock = RaisedBlock(LoadBlock(bytes + length - sizeof(ByteBlock)));
+        for (std::uint32_t i = 0; i + sizeof(ByteBlock) <= length; i += sizeof(ByteBlock)) {
+            StoreBlock(bytes + i, RaisedBlock(LoadBlock(bytes + i)));
+        }
+        StoreBlock(bytes + length - sizeof(ByteBlock), lastBlock);
+    } else if (length >= 8) {
+        const std::uint64_t firstWord = RaisedWord(LoadWord(bytes));
+        const std::uint64_t lastWord = RaisedWord(LoadWord(bytes + length - 8));
+        StoreWord(bytes, firstWord);
+        StoreWord(bytes + length - 8, lastWord);
+    } else {
         // At most seven bytes; saying so keeps the compiler from vectorising this loop.
         for (std::uint32_t i = 0; i < (length & 7); ++i) {
             bytes[i] = static_cast<std::uint8_t>(bytes[i] - (IsLowerCase(bytes[i]) ? 32 : 0));
         }
-        return;
     }
-    // Upper-casing twice changes nothing, so the bytes after the last whole word are done as one
-    // word over the last eight bytes, overlapping bytes done already. It is read before any store:
-    // a load that straddles a just-stored word waits for the store to land.
-    const std::uint64_t lastWord = RaisedWord(LoadWord(bytes + length - 8));
-    for (std::uint32_t i = 0; i + 8 <= length; i += 8) {
-        StoreWord(bytes + i, RaisedWord(LoadWord(bytes + i)));
-    }
-    StoreWord(bytes + length - 8, lastWord);
 }
 
 } // namespace
@@ -126,72 +131,11 @@ StringValue* UpperCase(StringValue* value) {
     if (std::none_of(value->bytes, value->bytes + value->length, IsLowerCase)) {
         return value;
     }
-    StringValue* upper = CopyPart(value, 0, value->length);
+    StringValue* upper = string_operations_detail::CopyPart(value, 0, value->length);
     if (upper != value) {
         RaiseToUpperCase(upper->bytes, upper->length);
     }
     return upper;
-}
-
-StringValue* RightPart(StringValue* value, std::int32_t count) {
-    if (ErrorPending()) {
-        return value;
-    }
-    if (count < 0) {
-        return EmptyPart(value);
-    }
-    const std::uint32_t length = std::min(static_cast<std::uint32_t>(count), value->length);
-    return Part(value, value->length - length, length);
-}
-
-StringValue* MiddlePart(StringValue* value, std::int32_t start, std::int32_t length,
-                        bool lengthGiven) {
-    if (ErrorPending()) {
-        return value;
-    }
-    // Wide arithmetic: a start far below 1 shortens the length without overflowing.
-    std::int64_t first = start;
-    std::int64_t count = length;
-    const std::int64_t available = value->length;
-    if (lengthGiven) {
-        if (first <= 0) {
-            count -= 1 - first;
-            first = 1;
-        }
-        if (count <= 0 || first > available) {
-            return EmptyPart(value);
-        }
-        count = std::min(count, available - (first - 1));
-    } else {
-        first = std::max<std::int64_t>(first, 1);
-        count = available - (first - 1);
-        if (count <= 0) {
-            return EmptyPart(value);
-        }
-    }
-    return Part(value, static_cast<std::uint32_t>(first - 1), static_cast<std::uint32_t>(count));
-}
-
-StringValue* TrimLeft(StringValue* value) {
-    if (ErrorPending() || value->length == 0 || value->bytes[0] != ' ') {
-        return value;
-    }
-    std::uint32_t skipped = 1;
-    while (skipped < value->length && value->bytes[skipped] == ' ') {
-        ++skipped;
-    }
-    return Part(value, skipped, value->length - skipped);
-}
-
-StringValue* TrimRight(StringValue* value) {
-    if (ErrorPending() || value->length == 0 || value->bytes[value->length - 1] != ' ') {
-        return value;
-    }
-    std::uint32_t kept = value->length - 1;
-    while (kept > 0 && value->bytes[kept - 1] == ' ') {
-        --kept;
-    }
-    return Part(value, 0, kept);
 }
 
 std::int32_t FindText(std::int32_t start, const StringValue* text, const StringValue* pattern,

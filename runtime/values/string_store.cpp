@@ -9,9 +9,14 @@
 
 namespace runtime {
 
+using namespace string_store_detail;
+
+StringStores StringStoreTables;
+
 namespace {
 
-StringStores Stores;
+// The short name this module uses for its own tables.
+StringStores& Stores = StringStoreTables;
 
 // TemporaryList entry 0: never vacant and never freed, so dropping vacant top entries stops there.
 StringValue TemporarySentinel;
@@ -55,51 +60,6 @@ void DropVacantEntries(StringList& list) {
     list.count = kept;
 }
 
-// Appends to the heap or segment list. A full list is first cleared of vacant entries and
-// doubles only when that leaves it at least half full.
-bool AppendToAreaList(StringList& list, StringValue* value, std::int32_t failure) {
-    if (list.count > list.capacity) {
-        DropVacantEntries(list);
-        if (list.count >= list.capacity / 2) {
-            const std::uint32_t capacity = list.capacity * 2;
-            if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
-                RaiseError(failure);
-                return false;
-            }
-            list.capacity = capacity;
-        }
-    }
-    value->listIndex = static_cast<std::int32_t>(list.count);
-    list.entries[list.count++] = value;
-    return true;
-}
-
-// The TemporaryList only doubles: its indexes are the marks routines hold.
-bool GrowTemporaryList() {
-    StringList& list = Stores.temporaries;
-    const std::uint32_t capacity = list.capacity * 2;
-    if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
-        RaiseError(TemporaryListFull);
-        return false;
-    }
-    list.capacity = capacity;
-    return true;
-}
-
-bool AppendTemporary(StringValue* value) {
-    StringList& list = Stores.temporaries;
-    if (list.count > list.capacity && !GrowTemporaryList()) {
-        return false;
-    }
-    const std::uint32_t index = list.count;
-    list.entries[index] = value;
-    list.count = index + 1;
-    // The flag is written last: a byte store may alias the list as far as the compiler knows.
-    value->temporaryIndex = index;
-    value->isTemporary = 1;
-    return true;
-}
-
 // Vacates the value's entry in its area list if the entry still names it (a list cut back
 // during an assignment may already have dropped it). Returns whether it did.
 bool Unlist(StringList& list, StringValue* value) {
@@ -109,53 +69,6 @@ bool Unlist(StringList& list, StringValue* value) {
     }
     list.entries[index] = nullptr;
     return true;
-}
-
-// A new block is needed once per 65,536 records; kept out of line so that the free-list pop
-// in TakeRecord stays small enough to inline.
-[[gnu::noinline]] StringValue* TakeRecordFromBlock() {
-    if (Stores.recordsUsedInBlock == DescriptorBlockRecords || Stores.descriptorBlockCount == 0) {
-        auto* block =
-            static_cast<StringValue*>(std::calloc(DescriptorBlockRecords, sizeof(StringValue)));
-        if (block == nullptr ||
-            !ResizeArray(Stores.descriptorBlocks, std::size_t{Stores.descriptorBlockCount} + 1)) {
-            std::free(block);
-            RaiseError(DescriptorFreeListFull);
-            return nullptr;
-        }
-        Stores.descriptorBlocks[Stores.descriptorBlockCount++] = block;
-        Stores.recordsUsedInBlock = 0;
-    }
-    return &Stores.descriptorBlocks[Stores.descriptorBlockCount - 1][Stores.recordsUsedInBlock++];
-}
-
-// A cleared record, released records first (records of a new block are zero already). Clearing
-// the whole record takes four wide stores, fewer than clearing only the fields callers leave.
-StringValue* TakeRecord() {
-    if (Stores.freeRecordCount > 0) {
-        StringValue* record = Stores.freeRecords[--Stores.freeRecordCount];
-        *record = StringValue{};
-        return record;
-    }
-    return TakeRecordFromBlock();
-}
-
-// Out of line for the same reason as TakeRecordFromBlock: the push in ReleaseRecord stays small.
-[[gnu::noinline]] bool GrowFreeList() {
-    const std::uint32_t capacity = Stores.freeRecordCapacity * 2;
-    if (!ResizeArray(Stores.freeRecords, capacity)) {
-        RaiseError(DescriptorFreeListFull);
-        return false;
-    }
-    Stores.freeRecordCapacity = capacity;
-    return true;
-}
-
-void ReleaseRecord(StringValue* record) {
-    if (Stores.freeRecordCount == Stores.freeRecordCapacity && !GrowFreeList()) {
-        return;
-    }
-    Stores.freeRecords[Stores.freeRecordCount++] = record;
 }
 
 void WriteBackReference(const StringValue& value) {
@@ -168,24 +81,19 @@ void WriteBackReference(const StringValue& value) {
     std::memcpy(value.backReference + sizeof length, &offset, sizeof offset);
 }
 
-void DropVacantTopTemporaries() {
-    StringList& list = Stores.temporaries;
-    while (list.count > 1 && list.entries[list.count - 1] == nullptr) {
-        --list.count;
-    }
-}
-
 void FreeHeapBytes(StringValue* value) {
     StringList& list = Stores.heapStrings;
     Unlist(list, value);
-    while (list.count > 0 && list.entries[list.count - 1] == nullptr) {
-        --list.count;
+    std::uint32_t count = list.count;
+    while (count > 0 && list.entries[count - 1] == nullptr) {
+        --count;
     }
-    if (list.count == 0) {
+    list.count = count;
+    if (count == 0) {
         Stores.heapUsed = 0;
         return;
     }
-    const StringValue& top = *list.entries[list.count - 1];
+    const StringValue& top = *list.entries[count - 1];
     const std::size_t topEnd = static_cast<std::size_t>(top.bytes - Stores.heap) + top.length;
     Stores.heapUsed = std::min(topEnd + HeapSlack, Stores.heapSize);
 }
@@ -195,25 +103,6 @@ void FreeSegmentBytes(StringValue* value) {
     if (Unlist(list, value) && static_cast<std::uint32_t>(value->listIndex) == list.count - 1) {
         --list.count;
     }
-}
-
-// Gives the bytes of a value that owns some back to its area. Out of line so that FreeUnlisted
-// stays small enough to inline for literals, which own no bytes.
-[[gnu::noinline]] void FreeAreaBytes(StringValue* value) {
-    if (value->inSegment != 0) {
-        FreeSegmentBytes(value);
-    } else {
-        FreeHeapBytes(value);
-    }
-}
-
-// Frees what the value owns apart from its TemporaryList entry: its bytes, if it owns any
-// (read-only and fixed-length values do not), and its record.
-void FreeUnlisted(StringValue* value) {
-    if (value->isFixedLength == 0 && value->isReadOnly == 0) {
-        FreeAreaBytes(value);
-    }
-    ReleaseRecord(value);
 }
 
 // Assignment step: the destination takes the temporary source's bytes and list entry; no bytes
@@ -323,9 +212,73 @@ void FreeStores() {
 
 } // namespace
 
-const StringStores& StringStoreState() {
-    return Stores;
+namespace string_store_detail {
+
+// A new block is needed once per 65,536 records.
+StringValue* TakeRecordFromBlock() {
+    if (Stores.recordsUsedInBlock == DescriptorBlockRecords || Stores.descriptorBlockCount == 0) {
+        auto* block =
+            static_cast<StringValue*>(std::calloc(DescriptorBlockRecords, sizeof(StringValue)));
+        if (block == nullptr ||
+            !ResizeArray(Stores.descriptorBlocks, std::size_t{Stores.descriptorBlockCount} + 1)) {
+            std::free(block);
+            RaiseError(DescriptorFreeListFull);
+            return nullptr;
+        }
+        Stores.descriptorBlocks[Stores.descriptorBlockCount++] = block;
+        Stores.recordsUsedInBlock = 0;
+    }
+    return &Stores.descriptorBlocks[Stores.descriptorBlockCount - 1][Stores.recordsUsedInBlock++];
 }
+
+// The free list doubles when a release finds it full.
+void ReleaseRecordGrowingFreeList(StringValue* record) {
+    const std::uint32_t capacity = Stores.freeRecordCapacity * 2;
+    if (!ResizeArray(Stores.freeRecords, capacity)) {
+        RaiseError(DescriptorFreeListFull);
+        return;
+    }
+    Stores.freeRecordCapacity = capacity;
+    Stores.freeRecords[Stores.freeRecordCount++] = record;
+}
+
+// The TemporaryList only doubles: its indexes are the marks routines hold.
+bool AppendTemporaryGrowingList(StringValue* value) {
+    StringList& list = Stores.temporaries;
+    const std::uint32_t capacity = list.capacity * 2;
+    if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
+        RaiseError(TemporaryListFull);
+        return false;
+    }
+    list.capacity = capacity;
+    return AppendTemporary(value);
+}
+
+// A full heap or segment list is first cleared of vacant entries and doubles only when that
+// leaves it at least half full.
+bool AppendToFullAreaList(StringList& list, StringValue* value, std::int32_t failure) {
+    DropVacantEntries(list);
+    if (list.count >= list.capacity / 2) {
+        const std::uint32_t capacity = list.capacity * 2;
+        if (!ResizeArray(list.entries, std::size_t{capacity} + 1)) {
+            RaiseError(failure);
+            return false;
+        }
+        list.capacity = capacity;
+    }
+    return AppendToAreaList(list, value, failure);
+}
+
+// Gives the bytes of a value that owns some back to its area.
+void FreeAreaBytes(StringValue* value) {
+    if (value->inSegment != 0) {
+        FreeSegmentBytes(value);
+    } else {
+        FreeHeapBytes(value);
+    }
+}
+
+} // namespace string_store_detail
 
 void ResetStringStores() {
     FreeStores();
@@ -373,30 +326,6 @@ StringValue* PermanentEmptyString() {
 
 StringValue* PermanentSpaceString() {
     return Stores.spaceText;
-}
-
-StringValue* NewString(std::uint32_t length, bool temporary) {
-    const std::size_t need = std::size_t{length} + HeapSlack;
-    if (Stores.heapUsed + need > Stores.heapSize) {
-        CompactHeap(need);
-        if (Stores.heapUsed + need > Stores.heapSize) {
-            return nullptr;
-        }
-    }
-    StringValue* value = TakeRecord();
-    if (value == nullptr) {
-        return nullptr;
-    }
-    value->length = length;
-    value->bytes = Stores.heap + Stores.heapUsed;
-    Stores.heapUsed += need;
-    if (!AppendToAreaList(Stores.heapStrings, value, HeapStringListFull)) {
-        return nullptr;
-    }
-    if (temporary && !AppendTemporary(value)) {
-        return nullptr;
-    }
-    return value;
 }
 
 StringValue* NewSegmentString(std::uint32_t length, bool temporary) {
@@ -450,45 +379,14 @@ StringValue* StringFromText(const char* text) {
                            text == nullptr ? 0 : static_cast<std::uint32_t>(std::strlen(text)));
 }
 
-StringValue* StringFromBytes(const void* bytes, std::uint32_t length) {
-    StringValue* value = TakeRecord();
-    if (value == nullptr) {
-        return nullptr;
-    }
-    // Read-only values are never written through, so the literal may be named without copying.
-    value->bytes = static_cast<std::uint8_t*>(const_cast<void*>(bytes));
-    value->length = length;
-    value->isReadOnly = 1;
-    if (!AppendTemporary(value)) {
-        return nullptr;
-    }
-    return value;
-}
-
-void FreeString(StringValue* value) {
-    if (value == nullptr) {
-        return;
-    }
-    if (value->temporaryIndex != 0) {
-        Stores.temporaries.entries[value->temporaryIndex] = nullptr;
-        DropVacantTopTemporaries();
-    }
-    FreeUnlisted(value);
-}
-
-StringValue* AssignString(StringValue* destination, StringValue* source) {
-    if (ErrorPending() || destination == source) {
-        return destination;
-    }
+// Assignment by copying: into a fixed-length destination, into the destination's place, grown
+// in place or moved to the used mark. Out of line so that the take-over, which assigning the
+// result of an operation takes, needs no registers saved.
+[[gnu::noinline]] StringValue* AssignCopying(StringValue* destination, StringValue* source) {
     if (destination->isFixedLength != 0) {
         const std::uint32_t copied = std::min(source->length, destination->length);
         MoveBytes(destination->bytes, source->bytes, copied);
         std::memset(destination->bytes + copied, ' ', destination->length - copied);
-    } else if (source->isTemporary != 0 && source->isFixedLength == 0 && source->isReadOnly == 0 &&
-               source->inSegment == destination->inSegment) {
-        TakeOver(destination, source);
-        WriteBackReference(*destination);
-        return destination;
     } else if (destination->length >= source->length) {
         MoveBytes(destination->bytes, source->bytes, source->length);
         destination->length = source->length;
@@ -502,23 +400,17 @@ StringValue* AssignString(StringValue* destination, StringValue* source) {
     return destination;
 }
 
-StringValue* ReleaseTemporaries(std::uint32_t mark, StringValue* value) {
-    StringList& list = Stores.temporaries;
-    mark = std::max(mark, 1u);
-    // Freeing bytes and records never touches the TemporaryList, so the count is lowered past
-    // every released entry at once; entries below the mark stay as they are.
-    std::uint32_t count = list.count;
-    while (count > mark) {
-        if (StringValue* temporary = list.entries[--count]) {
-            FreeUnlisted(temporary);
-        }
+StringValue* AssignString(StringValue* destination, StringValue* source) {
+    if (ErrorPending() || destination == source) {
+        return destination;
     }
-    list.count = count;
-    return value;
-}
-
-std::uint32_t TemporaryMark() {
-    return Stores.temporaries.count;
+    if (destination->isFixedLength == 0 && source->isTemporary != 0 && source->isFixedLength == 0 &&
+        source->isReadOnly == 0 && source->inSegment == destination->inSegment) {
+        TakeOver(destination, source);
+        WriteBackReference(*destination);
+        return destination;
+    }
+    return AssignCopying(destination, source);
 }
 
 std::uint32_t SegmentTopMark() {

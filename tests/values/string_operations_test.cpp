@@ -175,9 +175,10 @@ TEST_F(StringOperations, UpperCaseChangesOnlyLowerCaseAsciiLetters) {
 }
 
 TEST_F(StringOperations, UpperCaseReachesEveryByteWhateverTheLength) {
-    // Given values of every length around the eight-byte steps, lower-case letters throughout
+    // Given values of every length around the eight- and sixteen-byte steps, lower-case letters
+    // throughout
     const std::string pattern = "ab{z`\xE1y@mq";
-    for (std::size_t length = 1; length <= 26; ++length) {
+    for (std::size_t length = 1; length <= 50; ++length) {
         std::string lower;
         for (std::size_t i = 0; i < length; ++i) {
             lower += pattern[i % pattern.size()];

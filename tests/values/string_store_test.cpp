@@ -143,6 +143,32 @@ TEST_F(StringStore, ReleasingToAMarkFreesExactlyTheTemporariesMadeSince) {
     EXPECT_EQ(live, 2u) << "only the earlier temporary and the variable";
 }
 
+TEST_F(StringStore, ReleasedRecordsAreTakenBackFirstAndClearedAfterTheFreeListDoubled) {
+    // Given one record more than a block and the free list hold, all released at once
+    const std::uint32_t mark = TemporaryMark();
+    std::vector<StringValue*> literals;
+    for (std::uint32_t i = 0; i <= InitialFreeListCapacity; ++i) {
+        literals.push_back(StringFromText("t"));
+    }
+    EXPECT_EQ(State().descriptorBlockCount, 2u);
+    ReleaseTemporaries(mark);
+    EXPECT_EQ(State().freeRecordCapacity, 2 * InitialFreeListCapacity);
+    EXPECT_EQ(State().freeRecordCount, InitialFreeListCapacity + 1);
+
+    // When values are made again
+    StringValue* variable = NewString(3, false);
+    StringValue* literal = StringFromText("u");
+
+    // Then they reuse the released records, last released first, cleared of the literals' flags
+    EXPECT_EQ(variable, literals[0]) << "released last: the release walks down from the top";
+    EXPECT_EQ(literal, literals[1]);
+    EXPECT_EQ(variable->isReadOnly, 0);
+    EXPECT_EQ(variable->isTemporary, 0);
+    EXPECT_EQ(variable->temporaryIndex, 0u);
+    EXPECT_EQ(State().freeRecordCount, InitialFreeListCapacity - 1);
+    EXPECT_EQ(State().descriptorBlockCount, 2u) << "no new block while released records remain";
+}
+
 TEST_F(StringStore, AssigningATemporaryTakesOverItsBytesWithoutCopying) {
     StringValue* variable = Variable(3, 'x');
     StringValue* joined = JoinStrings(Literal("abc"), Literal("def"));
