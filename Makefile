@@ -5,7 +5,8 @@ SANITIZE ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps test-address test-thread fuzz fault-runs bench screenshots format clean
+.PHONY: run test build deps test-address test-thread fuzz fault-runs bench screenshots format clean \
+	web serve-web
 
 deps:
 	@tools/install-deps.sh
@@ -45,8 +46,16 @@ fault-runs: build
 bench: deps
 	bench/run.sh
 
+# The web edition: the site in build-web/, everything else of its build in build-emscripten/.
+web: deps
+	tools/build-web.sh
+
+# The site on http://127.0.0.1:8000/, with the headers its threads need.
+serve-web: web
+	tools/serve-web.py
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-address build-thread build-fuzz build-bench
+	rm -rf build build-address build-thread build-fuzz build-bench build-web build-emscripten

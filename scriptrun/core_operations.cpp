@@ -34,20 +34,18 @@ bool InLowMemory(std::int64_t offset) {
 
 // The main thread writes bytes of low memory while the program runs (the key buffer's tail, the
 // tick counter), so a peek or poke takes its byte whole.
-std::atomic_ref<std::uint8_t> LowMemoryByte(std::int64_t offset) {
-    return std::atomic_ref<std::uint8_t>(runtime::ConventionalMemory[offset]);
-}
-
 void PeekMemory(Call& call) {
     if (InLowMemory(call.Integer(0))) {
-        call.PrintInteger(LowMemoryByte(call.Integer(0)).load(std::memory_order_relaxed));
+        call.PrintInteger(runtime::LoadSharedByte(static_cast<std::size_t>(call.Integer(0)),
+                                                  std::memory_order_relaxed));
     }
 }
 
 void PokeMemory(Call& call) {
     if (InLowMemory(call.Integer(0))) {
-        LowMemoryByte(call.Integer(0))
-            .store(static_cast<std::uint8_t>(call.Integer(1)), std::memory_order_relaxed);
+        runtime::StoreSharedByte(static_cast<std::size_t>(call.Integer(0)),
+                                 static_cast<std::uint8_t>(call.Integer(1)),
+                                 std::memory_order_relaxed);
     }
 }
 

@@ -21,6 +21,9 @@ packages=(
     # A real input method: a session bus, IBus with the m17n engines, and the D-Bus library SDL
     # loads to talk to it.
     dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
+    # The web edition: emscripten, and what fetches, unpacks and patches Debian's sources of
+    # the libraries it builds; the browser its tests drive.
+    emscripten dpkg-dev patch chromium
     "$@"
 )
 

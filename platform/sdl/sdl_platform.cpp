@@ -1,29 +1,20 @@
-// The platform on SDL2: one window whose size follows the visible page, SDL's event queue turned
-// into the runtime's events, and SDL's message boxes. The runtime draws into a frame of the size
-// it asked for, which is shown one to one while the window has that size and scaled to the
-// window when the player resized it.
+// The platform on SDL2: one window whose size follows the visible page, and SDL's event queue
+// turned into the runtime's events. The runtime draws into a frame of the size it asked for,
+// which is shown one to one while the window has that size and scaled to the window when the
+// player resized it. What differs between the desktop and the browser (start-up, message boxes,
+// full screen, sleeping, ending the process, the lock keys) lives in each system's own file.
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <vector>
-
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/frame_scaling.h"
 #include "platform/sdl/sdl_event_adapter.h"
-#include "platform/sdl/window_server.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace platform {
 
@@ -125,39 +116,6 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
     }
 }
 
-// The parent of a process, from its status line "pid (name) state parent ..."; -1 when unknown.
-pid_t ParentOf(const std::filesystem::path& processFolder) {
-    std::ifstream status(processFolder / "stat");
-    std::string line;
-    std::getline(status, line);
-    // The name may hold spaces and parentheses: the fields go on after its last parenthesis.
-    const std::size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos || nameEnd + 4 >= line.size()) {
-        return -1;
-    }
-    const char* parentStart = line.data() + nameEnd + 4;
-    pid_t parent = -1;
-    std::from_chars(parentStart, line.data() + line.size(), parent);
-    return parent;
-}
-
-// SDL shows each message box from a forked child process and waits for it: a process that
-// leaves without waiting ends that child itself, or the box would outlive the program.
-void EndChildProcesses() {
-    const pid_t self = getpid();
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("/proc", error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        pid_t process = 0;
-        const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), process);
-        if (status == std::errc() && end == name.data() + name.size() &&
-            ParentOf(entry->path()) == self) {
-            kill(process, SIGKILL);
-        }
-    }
-}
-
 // Where no display can be reached, SDL falls back to a driver that shows nothing, and the
 // program would run unseen and for ever. Only a user who names such a driver gets one.
 bool LandedOnInvisibleDisplay() {
@@ -184,8 +142,7 @@ std::string DisplayVariables() {
 
 } // namespace
 
-bool Init(std::string& error) {
-    LeaveWhenWindowServerIsLost();
+bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
     // The frame is drawn by the runtime itself: present it straight through the window system
     // rather than through a GL texture, which costs a software renderer's threads when idle.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -206,9 +163,8 @@ bool Init(std::string& error) {
         SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
     Sdl.exposeEventType = SDL_RegisterEvents(1);
-    // The player may resize the window; the frame then scales to it.
     Sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
-                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                                  SDL_WINDOW_HIDDEN | windowFlags);
     if (Sdl.window == nullptr) {
         error = SDL_GetError();
         SDL_Quit();
@@ -218,6 +174,10 @@ bool Init(std::string& error) {
     // the input method's composition.
     SDL_StartTextInput();
     return true;
+}
+
+SDL_Window* sdl::Window() {
+    return Sdl.window;
 }
 
 void Shutdown() {
@@ -245,76 +205,6 @@ std::string ExecutableDirectory() {
 
 std::uint32_t TicksMs() {
     return SDL_GetTicks();
-}
-
-void SleepMs(std::uint32_t milliseconds) {
-    // A zero wait gives up the time slice. A zero-length timed sleep would instead wait out the
-    // kernel's timer slack, and the runtime's polling loops would wake thousands of times a second.
-    if (milliseconds == 0) {
-        std::this_thread::yield();
-    } else {
-        SDL_Delay(milliseconds);
-    }
-}
-
-void NameCurrentThread(const char* name) {
-    pthread_setname_np(pthread_self(), name);
-}
-
-void EndProcessNow(int exitCode) {
-    std::fflush(nullptr);
-    EndChildProcesses();
-    _exit(exitCode);
-}
-
-LockState ReadLockState() {
-    const SDL_Keymod mods = SDL_GetModState();
-    LockState state;
-    state.scrollLock = (mods & KMOD_SCROLL) != 0;
-    state.capsLock = (mods & KMOD_CAPS) != 0;
-    state.numLock = (mods & KMOD_NUM) != 0;
-    state.leftShift = (mods & KMOD_LSHIFT) != 0;
-    state.rightShift = (mods & KMOD_RSHIFT) != 0;
-    state.leftCtrl = (mods & KMOD_LCTRL) != 0;
-    state.rightCtrl = (mods & KMOD_RCTRL) != 0;
-    state.leftAlt = (mods & KMOD_LALT) != 0;
-    state.rightAlt = (mods & KMOD_RALT) != 0;
-    return state;
-}
-
-MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
-                                MessageBoxButtons buttons, std::string_view unansweredOutcome) {
-    const std::string captionText(caption);
-    const std::string bodyText(text);
-    const bool yesNo = buttons == MessageBoxButtons::YesNo;
-    const SDL_MessageBoxButtonData okButton[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
-         "OK"},
-    };
-    const SDL_MessageBoxButtonData yesNoButtons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No" },
-    };
-    SDL_MessageBoxData data{};
-    data.flags = yesNo ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
-    data.title = captionText.c_str();
-    data.message = bodyText.c_str();
-    data.numbuttons = yesNo ? 2 : 1;
-    data.buttons = yesNo ? yesNoButtons : okButton;
-    int buttonId = -1;
-    if (SDL_ShowMessageBox(&data, &buttonId) != 0) {
-        // The message still reaches the player; since nobody can agree to go on, the caller
-        // takes the cautious answer.
-        std::fprintf(stderr, "%s\n%s\nThe message box could not be shown: %s\n%.*s\n",
-                     captionText.c_str(), bodyText.c_str(), SDL_GetError(),
-                     static_cast<int>(unansweredOutcome.size()), unansweredOutcome.data());
-        std::fflush(stderr);
-        return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
-    }
-    if (!yesNo) {
-        return MessageBoxAnswer::Ok;
-    }
-    return buttonId == 2 ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
 }
 
 std::vector<DisplayMode> ListFullScreenModes() {
@@ -353,16 +243,11 @@ void SetWindowIcon(const std::uint32_t* pixels, int width, int height) {
 
 FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
     if (fullScreen) {
-        SDL_DisplayMode mode{};
-        mode.w = width;
-        mode.h = height;
-        SDL_SetWindowDisplayMode(Sdl.window, &mode);
-        SDL_SetWindowSize(Sdl.window, width, height);
-        if (SDL_SetWindowFullscreen(Sdl.window, SDL_WINDOW_FULLSCREEN) != 0) {
+        if (!sdl::EnterFullScreen(width, height)) {
             return nullptr;
         }
     } else {
-        SDL_SetWindowFullscreen(Sdl.window, 0);
+        sdl::LeaveFullScreen();
         // A new screen mode brings the window back to its size, even from maximized.
         if ((SDL_GetWindowFlags(Sdl.window) & SDL_WINDOW_MAXIMIZED) != 0) {
             SDL_RestoreWindow(Sdl.window);
@@ -421,11 +306,6 @@ void PresentFrameParts(std::span<const FrameRect> parts) {
     }
     SDL_UpdateWindowSurfaceRects(Sdl.window, Sdl.presentedRects.data(),
                                  static_cast<int>(Sdl.presentedRects.size()));
-}
-
-void ShowWindowMaximized() {
-    SDL_SetWindowFullscreen(Sdl.window, 0);
-    SDL_MaximizeWindow(Sdl.window);
 }
 
 bool SetPointerImage(const std::uint8_t* data, const std::uint8_t* mask, int width, int height,

@@ -12,14 +12,7 @@ namespace {
 constexpr std::size_t BiosDataOffset = 0x400;
 
 // Head: written by the program thread (TakeKey), read by the main thread (AppendKey).
-std::atomic_ref<std::uint8_t> Head() {
-    return std::atomic_ref<std::uint8_t>(ConventionalMemory[KeyBufferHeadOffset]);
-}
-
 // Tail: written by the main thread (AppendKey), read by the program thread (TakeKey).
-std::atomic_ref<std::uint8_t> Tail() {
-    return std::atomic_ref<std::uint8_t>(ConventionalMemory[KeyBufferTailOffset]);
-}
 
 // Counts appended keys and other wake-ups; a waiting program thread sleeps on it.
 std::atomic<std::uint32_t> KeyArrivalCount{0};
@@ -32,32 +25,32 @@ std::uint8_t NextSlot(std::uint8_t slot) {
 } // namespace
 
 bool AppendKey(KeySlot slot) {
-    const std::uint8_t tail = Tail().load(std::memory_order_relaxed);
+    const std::uint8_t tail = LoadSharedByte(KeyBufferTailOffset, std::memory_order_relaxed);
     const std::uint8_t newTail = NextSlot(tail);
-    if (newTail == Head().load(std::memory_order_acquire)) {
+    if (newTail == LoadSharedByte(KeyBufferHeadOffset, std::memory_order_acquire)) {
         return false;
     }
     ConventionalMemory[BiosDataOffset + tail] = slot.character;
     ConventionalMemory[BiosDataOffset + tail + 1] = slot.scan;
-    Tail().store(newTail, std::memory_order_release);
+    StoreSharedByte(KeyBufferTailOffset, newTail, std::memory_order_release);
     WakeKeyWaiters();
     return true;
 }
 
 std::optional<KeySlot> TakeKey() {
-    const std::uint8_t head = Head().load(std::memory_order_relaxed);
-    if (head == Tail().load(std::memory_order_acquire)) {
+    const std::uint8_t head = LoadSharedByte(KeyBufferHeadOffset, std::memory_order_relaxed);
+    if (head == LoadSharedByte(KeyBufferTailOffset, std::memory_order_acquire)) {
         return std::nullopt;
     }
     const KeySlot slot{ConventionalMemory[BiosDataOffset + head],
                        ConventionalMemory[BiosDataOffset + head + 1]};
-    Head().store(NextSlot(head), std::memory_order_release);
+    StoreSharedByte(KeyBufferHeadOffset, NextSlot(head), std::memory_order_release);
     return slot;
 }
 
 void ResetKeyBuffer() {
-    Head().store(KeyBufferFirstSlot, std::memory_order_release);
-    Tail().store(KeyBufferFirstSlot, std::memory_order_release);
+    StoreSharedByte(KeyBufferHeadOffset, KeyBufferFirstSlot, std::memory_order_release);
+    StoreSharedByte(KeyBufferTailOffset, KeyBufferFirstSlot, std::memory_order_release);
     ConventionalMemory[KeyBufferHeadOffset + 1] = 0;
     ConventionalMemory[KeyBufferTailOffset + 1] = 0;
 }

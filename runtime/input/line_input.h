@@ -3,6 +3,7 @@
 // variables when Enter ends the input. Program thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace runtime {

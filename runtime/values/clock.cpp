@@ -46,8 +46,8 @@ void UpdateClock(std::uint32_t ticks) {
     const auto tickCounter = static_cast<std::uint32_t>(milliseconds * TicksPerMillisecond);
     for (std::size_t i = 0; i < 3; ++i) {
         // The program thread may read these bytes at any time.
-        std::atomic_ref<std::uint8_t>(ConventionalMemory[TickCounterOffset + i])
-            .store(static_cast<std::uint8_t>(tickCounter >> (8 * i)), std::memory_order_relaxed);
+        StoreSharedByte(TickCounterOffset + i, static_cast<std::uint8_t>(tickCounter >> (8 * i)),
+                        std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 // pages.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -30,5 +31,16 @@ extern std::uint8_t* const ConventionalMemory;
 
 // Fills the whole block with zeros.
 void ClearConventionalMemory();
+
+// A byte of the block that two threads share, read or written whole with the given order: what
+// std::atomic_ref does, through the compiler's own operations, as the web edition's standard
+// library has no std::atomic_ref.
+inline std::uint8_t LoadSharedByte(std::size_t offset, std::memory_order order) {
+    return __atomic_load_n(&ConventionalMemory[offset], static_cast<int>(order));
+}
+
+inline void StoreSharedByte(std::size_t offset, std::uint8_t value, std::memory_order order) {
+    __atomic_store_n(&ConventionalMemory[offset], value, static_cast<int>(order));
+}
 
 } // namespace runtime

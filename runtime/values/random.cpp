@@ -1,6 +1,6 @@
 #include "runtime/values/random.h"
 
-#include <bit>
+#include <cstring>
 
 #include "runtime/core/errors.h"
 
@@ -9,6 +9,15 @@ namespace runtime {
 std::uint32_t RandomState = InitialRandomState;
 
 namespace {
+
+// The bits of a floating-point value (std::bit_cast, which the web edition's standard library
+// lacks).
+template <typename Bits, typename Value> Bits BitsOf(Value value) {
+    static_assert(sizeof(Bits) == sizeof(Value));
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 constexpr std::uint32_t StateMask = 0xFFFFFF;
 constexpr std::uint32_t Multiplier = 0xFD43FD;
@@ -29,7 +38,7 @@ void SeedRandomFromValue(double value, bool keepLowByte) {
     if (ErrorPending()) {
         return;
     }
-    const auto high = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(value) >> 32);
+    const auto high = static_cast<std::uint32_t>(BitsOf<std::uint64_t>(value) >> 32);
     SetSeedWord(high ^ (high >> 16), keepLowByte ? RandomState : InitialRandomState);
 }
 
@@ -50,7 +59,7 @@ float NextRandom(float x, bool given) {
     // A NaN is not 0: it advances like any other value.
     if (x != 0) {
         if (x < 0) {
-            const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+            const std::uint32_t bits = BitsOf<std::uint32_t>(x);
             RandomState = (bits & StateMask) + (bits >> 24);
         }
         RandomState = (RandomState * Multiplier + Increment) & StateMask;

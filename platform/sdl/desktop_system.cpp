@@ -1,0 +1,154 @@
+// The platform's desktop part: an X11 window system under SDL, SDL's own message boxes (each
+// run in a child process), the display's full-screen modes and the system's sleep.
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sdl/window_server.h"
+
+namespace platform {
+
+namespace {
+
+// The parent of a process, from its status line "pid (name) state parent ..."; -1 when unknown.
+pid_t ParentOf(const std::filesystem::path& processFolder) {
+    std::ifstream status(processFolder / "stat");
+    std::string line;
+    std::getline(status, line);
+    // The name may hold spaces and parentheses: the fields go on after its last parenthesis.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos || nameEnd + 4 >= line.size()) {
+        return -1;
+    }
+    const char* parentStart = line.data() + nameEnd + 4;
+    pid_t parent = -1;
+    std::from_chars(parentStart, line.data() + line.size(), parent);
+    return parent;
+}
+
+// SDL shows each message box from a forked child process and waits for it: a process that
+// leaves without waiting ends that child itself, or the box would outlive the program.
+void EndChildProcesses() {
+    const pid_t self = getpid();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc", error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        pid_t process = 0;
+        const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), process);
+        if (status == std::errc() && end == name.data() + name.size() &&
+            ParentOf(entry->path()) == self) {
+            kill(process, SIGKILL);
+        }
+    }
+}
+
+} // namespace
+
+bool Init(std::string& error) {
+    LeaveWhenWindowServerIsLost();
+    // The player may resize the window; the frame then scales to it.
+    return sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE);
+}
+
+void SleepMs(std::uint32_t milliseconds) {
+    // A zero wait gives up the time slice. A zero-length timed sleep would instead wait out the
+    // kernel's timer slack, and the runtime's polling loops would wake thousands of times a second.
+    if (milliseconds == 0) {
+        std::this_thread::yield();
+    } else {
+        SDL_Delay(milliseconds);
+    }
+}
+
+void NameCurrentThread(const char* name) {
+    pthread_setname_np(pthread_self(), name);
+}
+
+void EndProcessNow(int exitCode) {
+    std::fflush(nullptr);
+    EndChildProcesses();
+    _exit(exitCode);
+}
+
+LockState ReadLockState() {
+    const SDL_Keymod mods = SDL_GetModState();
+    LockState state;
+    state.scrollLock = (mods & KMOD_SCROLL) != 0;
+    state.capsLock = (mods & KMOD_CAPS) != 0;
+    state.numLock = (mods & KMOD_NUM) != 0;
+    state.leftShift = (mods & KMOD_LSHIFT) != 0;
+    state.rightShift = (mods & KMOD_RSHIFT) != 0;
+    state.leftCtrl = (mods & KMOD_LCTRL) != 0;
+    state.rightCtrl = (mods & KMOD_RCTRL) != 0;
+    state.leftAlt = (mods & KMOD_LALT) != 0;
+    state.rightAlt = (mods & KMOD_RALT) != 0;
+    return state;
+}
+
+MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome) {
+    const std::string captionText(caption);
+    const std::string bodyText(text);
+    const bool yesNo = buttons == MessageBoxButtons::YesNo;
+    const SDL_MessageBoxButtonData okButton[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
+         "OK"},
+    };
+    const SDL_MessageBoxButtonData yesNoButtons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No" },
+    };
+    SDL_MessageBoxData data{};
+    data.flags = yesNo ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_ERROR;
+    data.title = captionText.c_str();
+    data.message = bodyText.c_str();
+    data.numbuttons = yesNo ? 2 : 1;
+    data.buttons = yesNo ? yesNoButtons : okButton;
+    int buttonId = -1;
+    if (SDL_ShowMessageBox(&data, &buttonId) != 0) {
+        // The message still reaches the player; since nobody can agree to go on, the caller
+        // takes the cautious answer.
+        std::fprintf(stderr, "%s\n%s\nThe message box could not be shown: %s\n%.*s\n",
+                     captionText.c_str(), bodyText.c_str(), SDL_GetError(),
+                     static_cast<int>(unansweredOutcome.size()), unansweredOutcome.data());
+        std::fflush(stderr);
+        return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+    }
+    if (!yesNo) {
+        return MessageBoxAnswer::Ok;
+    }
+    return buttonId == 2 ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
+}
+
+bool sdl::EnterFullScreen(int width, int height) {
+    SDL_DisplayMode mode{};
+    mode.w = width;
+    mode.h = height;
+    SDL_SetWindowDisplayMode(Window(), &mode);
+    SDL_SetWindowSize(Window(), width, height);
+    return SDL_SetWindowFullscreen(Window(), SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void sdl::LeaveFullScreen() {
+    SDL_SetWindowFullscreen(Window(), 0);
+}
+
+void ShowWindowMaximized() {
+    sdl::LeaveFullScreen();
+    SDL_MaximizeWindow(sdl::Window());
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+// The SDL window every system shares, for the parts of the platform that differ between the
+// systems SDL runs on: the desktop (desktop_system.cpp) and the browser (platform/web/).
+#pragma once
+
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::sdl {
+
+// Starts SDL's video, timer and audio and makes the hidden window with `windowFlags` added. On
+// failure returns false and fills `error`.
+bool OpenWindow(std::string& error, std::uint32_t windowFlags);
+
+SDL_Window* Window();
+
+// Each system's own: shows the window full screen at the frame's size (false when the system
+// refuses), and brings it back into its window.
+bool EnterFullScreen(int width, int height);
+void LeaveFullScreen();
+
+} // namespace platform::sdl

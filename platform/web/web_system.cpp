@@ -1,0 +1,149 @@
+// The platform's browser part, for the web edition: the window is the page's canvas, message
+// boxes are the page's dialog, full screen is the browser's, and the lock keys are read from the
+// browser's modifier state. The main thread is the browser's own: every sleep there gives the
+// browser its turn. The page (index.html) provides the functions called here.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/threading.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <pthread.h>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_window.h"
+
+// The page's script inside the C++ names its arguments $0, $1 ...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
+namespace platform {
+
+namespace {
+
+// The page's dialog: the answer the page gave, set from the browser's main thread.
+constexpr int DialogOpen = 0;
+constexpr int DialogYes = 1;
+constexpr int DialogNo = 2;
+std::atomic<int> DialogAnswer{DialogOpen};
+
+// How often a thread waiting for the dialog's answer looks for it.
+constexpr std::uint32_t DialogLookMs = 10;
+
+// The lock and modifier bits the page keeps from the browser's key and pointer events.
+enum LockBit : int {
+    ScrollLockBit = 1 << 0,
+    CapsLockBit = 1 << 1,
+    NumLockBit = 1 << 2,
+    LeftShiftBit = 1 << 3,
+    RightShiftBit = 1 << 4,
+    LeftCtrlBit = 1 << 5,
+    RightCtrlBit = 1 << 6,
+    LeftAltBit = 1 << 7,
+    RightAltBit = 1 << 8,
+};
+
+bool OnBrowserThread() {
+    return emscripten_is_main_browser_thread() != 0;
+}
+
+} // namespace
+
+bool Init(std::string& error) {
+    // The canvas keeps the size of the frame; the page scales it to the browser's window.
+    return sdl::OpenWindow(error, 0);
+}
+
+void SleepMs(std::uint32_t milliseconds) {
+    if (OnBrowserThread()) {
+        // The browser draws, delivers events and plays sound only while the main thread is
+        // away, even for a zero wait.
+        emscripten_sleep(milliseconds);
+    } else if (milliseconds == 0) {
+        std::this_thread::yield();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+}
+
+void NameCurrentThread(const char* name) {
+    // Shown by the browser's tools.
+    emscripten_set_thread_name(pthread_self(), name);
+}
+
+void EndProcessNow(int exitCode) {
+    // A page starts no child processes; the page hears of the end and says so.
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+LockState ReadLockState() {
+    const int bits = MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); });
+    LockState state;
+    state.scrollLock = (bits & ScrollLockBit) != 0;
+    state.capsLock = (bits & CapsLockBit) != 0;
+    state.numLock = (bits & NumLockBit) != 0;
+    state.leftShift = (bits & LeftShiftBit) != 0;
+    state.rightShift = (bits & RightShiftBit) != 0;
+    state.leftCtrl = (bits & LeftCtrlBit) != 0;
+    state.rightCtrl = (bits & RightCtrlBit) != 0;
+    state.leftAlt = (bits & LeftAltBit) != 0;
+    state.rightAlt = (bits & RightAltBit) != 0;
+    return state;
+}
+
+MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
+                                MessageBoxButtons buttons, std::string_view unansweredOutcome) {
+    const std::string captionText(caption);
+    const std::string bodyText(text);
+    const bool yesNo = buttons == MessageBoxButtons::YesNo;
+    DialogAnswer = DialogOpen;
+    const int shown = MAIN_THREAD_EM_ASM_INT(
+        {
+            return Module.pustulonShowDialog(UTF8ToString($0), UTF8ToString($1), $2 ? true : false);
+        },
+        captionText.c_str(), bodyText.c_str(), yesNo ? 1 : 0);
+    if (shown == 0) {
+        // As on the desktop: the message still reaches the player, and nobody agreed to go on.
+        std::fprintf(stderr, "%s\n%s\nThe page's dialog could not be shown.\n%.*s\n",
+                     captionText.c_str(), bodyText.c_str(),
+                     static_cast<int>(unansweredOutcome.size()), unansweredOutcome.data());
+        std::fflush(stderr);
+        return yesNo ? MessageBoxAnswer::No : MessageBoxAnswer::Ok;
+    }
+    int answer = DialogOpen;
+    while ((answer = DialogAnswer.load()) == DialogOpen) {
+        SleepMs(DialogLookMs);
+    }
+    if (!yesNo) {
+        return MessageBoxAnswer::Ok;
+    }
+    return answer == DialogNo ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
+}
+
+bool sdl::EnterFullScreen(int width, int height) {
+    SDL_SetWindowSize(Window(), width, height);
+    // The browser decides, later; the page fills the screen and scales the canvas in it.
+    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(true); });
+    return true;
+}
+
+void sdl::LeaveFullScreen() {
+    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(false); });
+}
+
+void ShowWindowMaximized() {
+    // The page already fills the browser's window.
+    sdl::LeaveFullScreen();
+}
+
+} // namespace platform
+
+// The page's dialog was answered: 1 for Yes (or OK), 0 for No. Browser's main thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_answer_dialog(int yes) {
+    platform::DialogAnswer = yes != 0 ? platform::DialogYes : platform::DialogNo;
+}
