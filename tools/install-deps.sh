@@ -21,8 +21,14 @@ packages=(
     # A real input method: a session bus, IBus with the m17n engines, and the D-Bus library SDL
     # loads to talk to it.
     dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
+    # The web edition's browser tests: Chromium driven from Node.js (its text in the page is
+    # drawn with the DejaVu fonts above).
+    chromium nodejs
     "$@"
 )
+# npm comes with some builds of Node.js that replace Debian's package of it; only a machine
+# without the command gets Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

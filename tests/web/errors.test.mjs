@@ -1,0 +1,69 @@
+// The error dialog in the test site's page answers as the desktop box does: Yes (its button or
+// Return) goes on with the next line, No (its button or Escape) ends the program at once.
+import assert from "node:assert/strict";
+import { after, test } from "node:test";
+
+import { stopReading, testSiteWith, withPage } from "./web_session.mjs";
+
+after(stopReading);
+
+const SCRIPT_NAME = "error-between-two-prints.txt";
+const SCRIPT = 'Print "before"\nRaiseError 5\nPrint "after"\n';
+
+const shows = (screen, word) => screen.lines.some((line) => line.trim() === word);
+
+const ANSWERS = [
+    { answer: "the Yes button", press: (page) => page.click("#dialog-yes"), goesOn: true },
+    { answer: "Return", press: (page) => page.keyboard.press("Enter"), goesOn: true },
+    { answer: "the No button", press: (page) => page.click("#dialog-no"), goesOn: false },
+    { answer: "Escape", press: (page) => page.keyboard.press("Escape"), goesOn: false },
+];
+
+for (const { answer, press, goesOn } of ANSWERS) {
+    test(`${answer} ${goesOn ? "goes on with the next line" : "ends the program at once"}`,
+        async () => {
+            const site = await testSiteWith({ [SCRIPT_NAME]: SCRIPT });
+            try {
+                await withPage(site.folder, `scriptrun.html?script=${SCRIPT_NAME}`,
+                    async (session) => {
+                        await session.startWith("click");
+                        await session.waitForState("dialog");
+                        const dialog = await session.page.$eval("#dialog", (box) => ({
+                            hidden: box.hidden || getComputedStyle(box).display === "none",
+                            caption: box.querySelector("#dialog-caption").textContent,
+                            message: box.querySelector("#dialog-message").innerText,
+                            yes: box.querySelector("#dialog-yes").textContent.trim(),
+                            no: box.querySelector("#dialog-no").textContent.trim(),
+                        }));
+                        assert.deepEqual(dialog, {
+                            hidden: false,
+                            caption: "Unhandled Error #5",
+                            message: "Line:2\nIllegal function call\nContinue?",
+                            yes: "Yes",
+                            no: "No",
+                        });
+                        // The program waits for the answer: the next line has not run.
+                        const waiting = await session.waitForScreen(
+                            (screen) => shows(screen, "before"), '"before"');
+                        assert.ok(!shows(waiting, "after"), "the next line ran before the answer");
+
+                        await press(session.page);
+                        await session.page.waitForFunction(
+                            () => document.body.dataset.state !== "dialog");
+                        assert.ok(await session.page.$eval("#dialog", (box) => box.hidden ||
+                            getComputedStyle(box).display === "none"), "the dialog stays shown");
+                        if (goesOn) {
+                            await session.waitForScreen((screen) => shows(screen, "after"),
+                                '"after"');
+                            assert.equal(await session.state(), "running");
+                        } else {
+                            await session.waitForState("ended");
+                            const last = await session.describe(await session.canvas());
+                            assert.ok(!shows(last, "after"), "the next line ran after No");
+                        }
+                    });
+            } finally {
+                await site.remove();
+            }
+        });
+}
