@@ -3,9 +3,9 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { stopReading, testSiteWith, withPage } from "./web_session.mjs";
+import { finishTests, testSiteWith, withPage } from "./web_session.mjs";
 
-after(stopReading);
+after(finishTests);
 
 const SCRIPT_NAME = "error-between-two-prints.txt";
 const SCRIPT = 'Print "before"\nRaiseError 5\nPrint "after"\n';

@@ -4,10 +4,10 @@ import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
 import {
-    FORBIDDEN_BRANDS, SITE, STORY_LAST_ROW, stopReading, withPage,
+    FORBIDDEN_BRANDS, SITE, STORY_LAST_ROW, finishTests, withPage,
 } from "./web_session.mjs";
 
-after(stopReading);
+after(finishTests);
 
 test("a key leads through the story and the rounds to a loss and the closing prompt",
     async () => {

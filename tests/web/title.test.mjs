@@ -4,10 +4,10 @@ import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
 import {
-    SITE, desktopTitleLogo, differingPixels, savePicture, stopReading, withPage,
+    SITE, desktopTitleLogo, differingPixels, savePicture, finishTests, withPage,
 } from "./web_session.mjs";
 
-after(stopReading);
+after(finishTests);
 
 const logoShown = (screen) => screen.width === 320 && screen.height === 200 &&
     screen.lines[20].slice(18, 23) === "Games";

@@ -159,34 +159,57 @@ const LAUNCH_FLAGS = [
     "--disable-sync",
 ];
 
-// One page of the site in a fresh browser with a fresh profile. Every console error and
-// uncaught page error is kept; `finish` fails on any.
-export class WebSession {
-    static async open(url) {
+// Debian's Chromium with a fresh profile, one for each test file; each test gets a context of
+// its own in it (no shared storage or cache).
+class Browser {
+    static async launch() {
         const profile = await mkdtemp(join(tmpdir(), "pustulon-chromium-"));
-        let browser;
         try {
-            browser = await puppeteer.launch({
+            const browser = await puppeteer.launch({
                 executablePath: CHROMIUM,
                 headless: true,
                 userDataDir: profile,
                 args: LAUNCH_FLAGS,
                 timeout: 60000 * TIME_FACTOR,
             });
+            return new Browser(browser, profile);
         } catch (error) {
             await rm(profile, { recursive: true, force: true });
             throw error;
         }
-        const page = await browser.newPage();
-        const session = new WebSession(browser, profile, page);
+    }
+
+    constructor(browser, profile) {
+        this.browser = browser;
+        this.profile = profile;
+    }
+
+    async close() {
+        await this.browser.close();
+        await rm(this.profile, { recursive: true, force: true });
+    }
+}
+
+let browser = null;
+async function sharedBrowser() {
+    browser ??= Browser.launch();
+    return (await browser).browser;
+}
+
+// One page of the site in a fresh browser context. Every console error and uncaught page error
+// is kept; `finish` fails on any.
+export class WebSession {
+    static async open(url) {
+        const context = await (await sharedBrowser()).createBrowserContext();
+        const page = await context.newPage();
+        const session = new WebSession(context, page);
         await page.goto(url, { waitUntil: "load" });
         await session.waitForState("waiting");
         return session;
     }
 
-    constructor(browser, profile, page) {
-        this.browser = browser;
-        this.profile = profile;
+    constructor(context, page) {
+        this.context = context;
         this.page = page;
         this.consoleErrors = [];
         this.consoleLines = [];
@@ -215,14 +238,21 @@ export class WebSession {
         }
     }
 
-    // The start gesture: a key down or a click on the page.
+    // The start gesture: a key down or a click on the page. The page may be past `running`
+    // (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
         if (gesture === "key") {
             await this.page.keyboard.press("Space");
         } else {
             await this.page.click("#start");
         }
-        await this.waitForState("running");
+        try {
+            await this.page.waitForFunction(() => document.body.dataset.state !== "waiting",
+                { timeout: 10000 * TIME_FACTOR, polling: 50 });
+        } catch (error) {
+            throw new Error(`the start gesture (${gesture}) did not start the page${
+                this.consoleReport()}`);
+        }
     }
 
     // Presses keys in turn with a short gap, as the desktop tests' xdotool does.
@@ -294,7 +324,7 @@ export class WebSession {
             : "";
     }
 
-    // Closes the browser; then fails if the page logged any error meanwhile.
+    // Closes the page; then fails if it logged any error meanwhile.
     async finish() {
         await this.close();
         if (this.consoleErrors.length) {
@@ -304,10 +334,9 @@ export class WebSession {
     }
 
     async close() {
-        if (this.browser) {
-            await this.browser.close();
-            this.browser = null;
-            await rm(this.profile, { recursive: true, force: true });
+        if (this.context) {
+            await this.context.close();
+            this.context = null;
         }
     }
 }
@@ -327,10 +356,13 @@ export async function withPage(root, path, body) {
     }
 }
 
-// Stops the shared screen reader; test files call it once all their tests are done.
-export function stopReading() {
+// Stops the browser and the screen reader; each test file calls it once its tests are done.
+export async function finishTests() {
     reader?.close();
     reader = null;
+    const launched = browser;
+    browser = null;
+    await (await launched?.catch(() => null))?.close();
 }
 
 // The desktop program's title logo as the desktop harness sees it, taken now under Xvfb.
