@@ -27,7 +27,7 @@ test("a click starts the game and its title logo is the desktop program's", asyn
         assert.deepEqual([web.width, web.height], [reference.width, reference.height]);
         const { count, first } = differingPixels(web, reference);
         if (count) {
-            assert.fail(`${count} pixels differ from the desktop logo, first ${first.join("; ")}` +
+            assert.fail(`${count} pixel(s) differ from the desktop logo, first ${first.join("; ")}` +
                 `; pictures: ${await savePicture(web, "logo-web")} and ${
                     await savePicture(reference, "logo-desktop")}`);
         }
