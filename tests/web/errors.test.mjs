@@ -28,15 +28,14 @@ for (const { answer, press, goesOn } of ANSWERS) {
                     async (session) => {
                         await session.startWith("click");
                         await session.waitForState("dialog");
+                        assert.ok(await session.isShown("#dialog"), "the dialog is hidden");
                         const dialog = await session.page.$eval("#dialog", (box) => ({
-                            hidden: box.hidden || getComputedStyle(box).display === "none",
                             caption: box.querySelector("#dialog-caption").textContent,
                             message: box.querySelector("#dialog-message").innerText,
                             yes: box.querySelector("#dialog-yes").textContent.trim(),
                             no: box.querySelector("#dialog-no").textContent.trim(),
                         }));
                         assert.deepEqual(dialog, {
-                            hidden: false,
                             caption: "Unhandled Error #5",
                             message: "Line:2\nIllegal function call\nContinue?",
                             yes: "Yes",
@@ -50,8 +49,7 @@ for (const { answer, press, goesOn } of ANSWERS) {
                         await press(session.page);
                         await session.page.waitForFunction(
                             () => document.body.dataset.state !== "dialog");
-                        assert.ok(await session.page.$eval("#dialog", (box) => box.hidden ||
-                            getComputedStyle(box).display === "none"), "the dialog stays shown");
+                        assert.ok(!(await session.isShown("#dialog")), "the dialog stays shown");
                         if (goesOn) {
                             await session.waitForScreen((screen) => shows(screen, "after"),
                                 '"after"');

@@ -39,14 +39,12 @@ test("a key leads through the story and the rounds to a loss and the closing pro
 
             await session.keys("Space");
             await session.waitForState("ended");
-            const ended = await session.page.$eval("#ended", (layer) => ({
-                shown: !layer.hidden && getComputedStyle(layer).display !== "none",
-                text: layer.textContent,
-            }));
-            assert.ok(ended.shown, "the ended layer is hidden");
-            assert.match(ended.text, /ended/i);
+            assert.ok(await session.isShown("#ended"), "the ended layer is hidden");
+            assert.match(await session.page.$eval("#ended", (layer) => layer.textContent),
+                /ended/i);
             // Play again reloads the page, back to its start layer.
-            await Promise.all([session.page.waitForNavigation(), session.page.click("#play-again")]);
+            await Promise.all([session.page.waitForNavigation(),
+                session.page.click("#play-again")]);
             await session.waitForState("waiting");
         });
     });

@@ -16,18 +16,22 @@ test("a click starts the game and its title logo is the desktop program's", asyn
     const desktop = desktopTitleLogo();
     desktop.catch(() => {}); // awaited below; a failure before then must not go unhandled
     await withPage(SITE, "", async (session) => {
+        assert.ok(await session.isShown("#start"), "no start layer");
         assert.equal(await session.page.$eval("#start", (layer) => layer.textContent.trim()),
             "Click or press a key to start");
+        // The runtime's threads need the page isolated by the server's two headers.
+        assert.ok(await session.page.evaluate(() => crossOriginIsolated),
+            "the page is not cross-origin isolated");
         await session.startWith("click");
-        assert.ok(await session.page.$eval("#start", (layer) => layer.hidden ||
-            getComputedStyle(layer).display === "none"), "the start layer is still shown");
+        assert.ok(!(await session.isShown("#start")), "the start layer is still shown");
         const web = await session.waitForScreen(logoShown, "the title logo", 20000);
         assert.ok(web.opaque, "the canvas has transparent pixels");
         const reference = await desktop;
         assert.deepEqual([web.width, web.height], [reference.width, reference.height]);
         const { count, first } = differingPixels(web, reference);
         if (count) {
-            assert.fail(`${count} pixel(s) differ from the desktop logo, first ${first.join("; ")}` +
+            assert.fail(`${count} pixel(s) differ from the desktop logo, first ${
+                first.join("; ")}` +
                 `; pictures: ${await savePicture(web, "logo-web")} and ${
                     await savePicture(reference, "logo-desktop")}`);
         }

@@ -238,6 +238,18 @@ export class WebSession {
         }
     }
 
+    // Whether the page shows the element (there, not hidden, not styled away).
+    isShown(selector) {
+        return this.page.evaluate((wanted) => {
+            const element = document.querySelector(wanted);
+            if (!element || element.hidden) {
+                return false;
+            }
+            const style = getComputedStyle(element);
+            return style.display !== "none" && style.visibility !== "hidden";
+        }, selector);
+    }
+
     // The start gesture: a key down or a click on the page. The page may be past `running`
     // (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
