@@ -7,7 +7,8 @@ and judged exactly as the desktop program is.
     desktop_screen.py read              reads screens from standard input, one request a line
                                         ({"width": W, "height": H}, then W * H * 3 bytes of
                                         RGB) and answers each with a line of JSON: the text
-                                        of the 80 x 25 screen and the brand name shown, or
+                                        of the 80 x 25 screen, the brand name shown (name,
+                                        row, column) and whether it is a forbidden one, or
                                         for a 320 x 200 screen its 40 x 25 text in the small
                                         font
 """
@@ -22,7 +23,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
                                 "e2e"))
 
 from harness import FONT_8X8, read_text_cells  # noqa: E402
-from test_game import GameTestCase, shown_brand, text, title_logo_shown  # noqa: E402
+from test_game import (FORBIDDEN_BRANDS, GameTestCase, shown_brand, text,  # noqa: E402
+                       title_logo_shown)
 
 
 def write_title_logo(path):
@@ -44,10 +46,12 @@ def describe(pixels):
     if pixels.shape[:2] == (400, 640):
         lines = text(pixels)
         brand = shown_brand(lines)
-        return {"lines": lines, "brand": list(brand) if brand else None}
+        return {"lines": lines, "brand": list(brand) if brand else None,
+                "forbidden": bool(brand) and brand[0] in FORBIDDEN_BRANDS}
     if pixels.shape[:2] == (200, 320):
-        return {"lines": read_text_cells(pixels, 40, 25, FONT_8X8, 8, 8), "brand": None}
-    return {"lines": [], "brand": None}
+        return {"lines": read_text_cells(pixels, 40, 25, FONT_8X8, 8, 8), "brand": None,
+                "forbidden": False}
+    return {"lines": [], "brand": None, "forbidden": False}
 
 
 def serve_reads():

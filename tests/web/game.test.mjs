@@ -3,9 +3,7 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import {
-    FORBIDDEN_BRANDS, SITE, STORY_LAST_ROW, finishTests, withPage,
-} from "./web_session.mjs";
+import { SITE, STORY_LAST_ROW, finishTests, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -19,7 +17,7 @@ test("a key leads through the story and the rounds to a loss and the closing pro
             await session.keys("Space");
             await session.waitForScreen((screen) => screen.brand !== null, "a round");
 
-            const [, row] = await session.waitForFreshBrand(FORBIDDEN_BRANDS);
+            const [, row] = await session.waitForFreshBrand("forbidden");
             await session.keys("Space");
             let screen = await session.waitForText(
                 (shown) => shown[row + 3].startsWith("Do you dare? "), "the loss texts");

@@ -23,8 +23,6 @@ const CHROMIUM = "/usr/bin/chromium";
 export const TIME_FACTOR = Number(process.env.PUSTULON_TIME_FACTOR || "1");
 
 export const STORY_LAST_ROW = "Press any key to play.";
-export const GOOD_BRANDS = ["Super Zit Killer", "No-Zittle"];
-export const FORBIDDEN_BRANDS = ["Coxy", "Smearisil"];
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -53,6 +51,7 @@ export async function serve(root) {
         throw new Error(`serve-web.py did not start as agreed: first line ${JSON.stringify(
             first)}, errors: ${errors.text}`);
     }
+    // Its later output is read and dropped, so that the pipe never fills.
     lines.on("line", () => {});
     return {
         url: address[1],
@@ -310,24 +309,27 @@ export class WebSession {
             condition(screen.lines), what, timeoutMs);
     }
 
-    // Waits until a brand of `wanted` has just appeared (within 0.8 s of the canvas changing
-    // to it), so that a key sent now lands while it is shown. Gives [brand, row, column].
-    async waitForFreshBrand(wanted, timeoutMs = 60000) {
+    // Waits until a brand name of the kind ("forbidden" or "good") has just appeared, seen
+    // within 0.8 s of the canvas changing to it, so that a key sent now lands while it is
+    // shown. Gives [brand, row, column] (row and column from 1).
+    async waitForFreshBrand(kind, timeoutMs = 60000) {
+        const forbidden = kind === "forbidden";
         const deadline = Date.now() + timeoutMs * TIME_FACTOR;
         let last = null;
         let since = Date.now();
         while (Date.now() < deadline) {
-            const { brand } = await this.describe(await this.canvas());
-            if (JSON.stringify(brand) !== JSON.stringify(last)) {
-                last = brand;
+            const screen = await this.describe(await this.canvas());
+            if (JSON.stringify(screen.brand) !== JSON.stringify(last)) {
+                last = screen.brand;
                 since = Date.now();
             }
-            if (brand && wanted.includes(brand[0]) && Date.now() - since < 800) {
-                return brand;
+            if (screen.brand && screen.forbidden === forbidden && Date.now() - since < 800) {
+                return screen.brand;
             }
             await sleep(50);
         }
-        throw new Error(`no fresh brand among ${wanted.join(", ")}${this.consoleReport()}`);
+        throw new Error(`no fresh ${kind} brand name${
+            this.consoleReport()}`);
     }
 
     consoleReport() {
