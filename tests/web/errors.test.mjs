@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { finishTests, testSiteWith, withPage } from "./web_session.mjs";
+import { TIME_FACTOR, finishTests, testSiteWith, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -55,9 +55,17 @@ for (const { answer, press, goesOn } of ANSWERS) {
                                 '"after"');
                             assert.equal(await session.state(), "running");
                         } else {
-                            await session.waitForState("ended");
-                            const last = await session.describe(await session.canvas());
-                            assert.ok(!shows(last, "after"), "the next line ran after No");
+                            // Without the answer the script would wait at its end for good:
+                            // the page ends, and no screen until then shows the next line.
+                            const deadline = Date.now() + 10000 * TIME_FACTOR;
+                            for (;;) {
+                                const screen = await session.describe(await session.canvas());
+                                assert.ok(!shows(screen, "after"), "the next line ran after No");
+                                if ((await session.state()) === "ended") {
+                                    break;
+                                }
+                                assert.ok(Date.now() < deadline, "the program goes on after No");
+                            }
                         }
                     });
             } finally {

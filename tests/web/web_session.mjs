@@ -113,11 +113,15 @@ function screenReader() {
     return reader;
 }
 
-// The canvas's own pixels (its backing store, whatever the page's scaling), as RGB.
+// The canvas's own pixels (its backing store, whatever the page's scaling), as RGB. A canvas
+// of no size (the program's window gone) reads as an empty screen.
 async function readCanvas(page) {
     const read = await page.evaluate(() => {
         const canvas = document.getElementById("canvas");
         const { width, height } = canvas;
+        if (width === 0 || height === 0) {
+            return { width: 0, height: 0, opaque: true, data: "" };
+        }
         const copy = document.createElement("canvas");
         copy.width = width;
         copy.height = height;
@@ -220,7 +224,9 @@ export class WebSession {
                     `${message.text()}${where?.url ? ` (${where.url})` : ""}`);
             }
         });
-        page.on("pageerror", (error) => this.consoleErrors.push(`page error: ${error.message}`));
+        // What a page or its workers throw need not be an Error.
+        page.on("pageerror", (error) =>
+            this.consoleErrors.push(`page error: ${error?.message ?? String(error)}`));
     }
 
     state() {
