@@ -55,8 +55,9 @@ for (const { answer, press, goesOn } of ANSWERS) {
                                 '"after"');
                             assert.equal(await session.state(), "running");
                         } else {
-                            // Without the answer the script would wait at its end for good:
-                            // the page ends, and no screen until then shows the next line.
+                            // A script that went on would wait at its end for good: the page
+                            // ends only through No, and no screen before that shows the next
+                            // line.
                             const deadline = Date.now() + 10000 * TIME_FACTOR;
                             for (;;) {
                                 const screen = await session.describe(await session.canvas());
