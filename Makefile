@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
 .PHONY: run test build deps test-address test-thread fuzz fault-runs bench screenshots format clean \
-	web serve-web
+	web serve-web test-web
 
 deps:
 	@tools/install-deps.sh
@@ -21,7 +21,12 @@ run: build
 	$(BUILD)/pustulon
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 300
+	cd $(BUILD) && ctest --output-on-failure --timeout 300 --label-exclude web
+
+# The web edition built and played in Chromium (its first build takes long: it builds the
+# libraries it needs from Debian's sources).
+test-web: build
+	cd $(BUILD) && ctest --output-on-failure --label-regex web
 
 # The README's screenshots, taken from the game by the end-to-end harness.
 screenshots: build

@@ -22,10 +22,14 @@ packages=(
     # loads to talk to it.
     dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
     # The web edition: emscripten, and what fetches, unpacks and patches Debian's sources of
-    # the libraries it builds; the browser its tests drive.
-    emscripten dpkg-dev patch chromium
+    # the libraries it builds; its browser tests drive Chromium from Node.js (the page's text
+    # is drawn with the DejaVu fonts above).
+    emscripten dpkg-dev patch chromium nodejs
     "$@"
 )
+# npm comes with some builds of Node.js that replace Debian's package of it; only a machine
+# without the command gets Debian's.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,0 +1,435 @@
+// What every browser test shares: the site served by the project's own server, Debian's
+// Chromium driven through puppeteer-core, the canvas's pixels read back and recognised by the
+// desktop end-to-end harness (desktop_screen.py), and the page's console watched for errors.
+import { spawn } from "node:child_process";
+import { once } from "node:events";
+import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+
+import puppeteer from "puppeteer-core";
+
+const HERE = dirname(fileURLToPath(import.meta.url));
+// The tree whose web build is tested; another worktree's can be named for a trial run.
+export const PROJECT = process.env.PUSTULON_WEB_PROJECT || dirname(dirname(HERE));
+export const SITE = join(PROJECT, "build-web");
+export const TEST_SITE = join(PROJECT, "build-emscripten", "test-site");
+// Debian's own interpreter: it has the numpy and PIL the harness needs.
+const PYTHON = "/usr/bin/python3";
+const CHROMIUM = "/usr/bin/chromium";
+// Time limits stretch by this factor on a slow machine, as the desktop harness's do.
+export const TIME_FACTOR = Number(process.env.PUSTULON_TIME_FACTOR || "1");
+
+export const STORY_LAST_ROW = "Press any key to play.";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function outputOf(child) {
+    const output = { text: "" };
+    child.stderr.on("data", (chunk) => (output.text += chunk));
+    return output;
+}
+
+// Serves `root` with tools/serve-web.py on a free port; gives its address and a stop function.
+export async function serve(root) {
+    const server = spawn(
+        PYTHON,
+        [join(PROJECT, "tools", "serve-web.py"), "--root", root, "--port", "0"],
+        { stdio: ["ignore", "pipe", "pipe"] },
+    );
+    const errors = outputOf(server);
+    const lines = createInterface({ input: server.stdout });
+    const first = await Promise.race([
+        once(lines, "line").then(([line]) => line),
+        once(server, "exit").then(() => null),
+    ]);
+    const address = first && /^serving (http:\/\/127\.0\.0\.1:\d+\/)$/.exec(first);
+    if (!address) {
+        server.kill();
+        throw new Error(`serve-web.py did not start as agreed: first line ${JSON.stringify(
+            first)}, errors: ${errors.text}`);
+    }
+    // Its later output is read and dropped, so that the pipe never fills.
+    lines.on("line", () => {});
+    return {
+        url: address[1],
+        async stop() {
+            if (server.exitCode === null) {
+                server.kill();
+                await once(server, "exit");
+            }
+        },
+    };
+}
+
+// A copy of the test site with the given scripts (name -> text) beside its page, so that the
+// built site is never written to.
+export async function testSiteWith(scripts) {
+    const folder = await mkdtemp(join(tmpdir(), "pustulon-test-site-"));
+    await cp(TEST_SITE, folder, { recursive: true });
+    for (const [name, text] of Object.entries(scripts)) {
+        await writeFile(join(folder, name), text);
+    }
+    return { folder, remove: () => rm(folder, { recursive: true, force: true }) };
+}
+
+// Reads screens through the desktop harness's text recognition: one python process a test file.
+class ScreenReader {
+    constructor() {
+        this.process = spawn(PYTHON, [join(HERE, "desktop_screen.py"), "read"], {
+            stdio: ["pipe", "pipe", "pipe"],
+        });
+        this.errors = outputOf(this.process);
+        this.waiting = [];
+        createInterface({ input: this.process.stdout }).on("line", (line) =>
+            this.waiting.shift().resolve(JSON.parse(line)),
+        );
+        this.process.on("exit", () => {
+            for (const request of this.waiting.splice(0)) {
+                request.reject(new Error("the screen reader ended: " + this.errors.text));
+            }
+        });
+    }
+
+    describe(screen) {
+        return new Promise((resolve, reject) => {
+            this.waiting.push({ resolve, reject });
+            this.process.stdin.write(
+                JSON.stringify({ width: screen.width, height: screen.height }) + "\n");
+            this.process.stdin.write(screen.rgb);
+        });
+    }
+
+    close() {
+        this.process.stdin.end();
+    }
+}
+
+let reader = null;
+function screenReader() {
+    reader ??= new ScreenReader();
+    return reader;
+}
+
+// The canvas's own pixels (its backing store, whatever the page's scaling), as RGB. A canvas
+// of no size (the program's window gone) reads as an empty screen.
+async function readCanvas(page) {
+    const read = await page.evaluate(() => {
+        const canvas = document.getElementById("canvas");
+        const { width, height } = canvas;
+        if (width === 0 || height === 0) {
+            return { width: 0, height: 0, opaque: true, data: "" };
+        }
+        const copy = document.createElement("canvas");
+        copy.width = width;
+        copy.height = height;
+        const context = copy.getContext("2d", { willReadFrequently: true });
+        context.drawImage(canvas, 0, 0);
+        const rgba = context.getImageData(0, 0, width, height).data;
+        const rgb = new Uint8Array(width * height * 3);
+        let opaque = true;
+        for (let pixel = 0; pixel < width * height; pixel++) {
+            rgb.set(rgba.subarray(pixel * 4, pixel * 4 + 3), pixel * 3);
+            opaque &&= rgba[pixel * 4 + 3] === 255;
+        }
+        let binary = "";
+        for (let at = 0; at < rgb.length; at += 0x8000) {
+            binary += String.fromCharCode.apply(null, rgb.subarray(at, at + 0x8000));
+        }
+        return { width, height, opaque, data: btoa(binary) };
+    });
+    return {
+        width: read.width,
+        height: read.height,
+        opaque: read.opaque,
+        rgb: Buffer.from(read.data, "base64"),
+    };
+}
+
+function sameScreen(a, b) {
+    return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+}
+
+const LAUNCH_FLAGS = [
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+];
+
+// Debian's Chromium with a fresh profile, one for each test file; each test gets a context of
+// its own in it (no shared storage or cache).
+class Browser {
+    static async launch() {
+        const profile = await mkdtemp(join(tmpdir(), "pustulon-chromium-"));
+        try {
+            const browser = await puppeteer.launch({
+                executablePath: CHROMIUM,
+                headless: true,
+                userDataDir: profile,
+                args: LAUNCH_FLAGS,
+                timeout: 60000 * TIME_FACTOR,
+            });
+            return new Browser(browser, profile);
+        } catch (error) {
+            await rm(profile, { recursive: true, force: true });
+            throw error;
+        }
+    }
+
+    constructor(browser, profile) {
+        this.browser = browser;
+        this.profile = profile;
+    }
+
+    async close() {
+        await this.browser.close();
+        await rm(this.profile, { recursive: true, force: true });
+    }
+}
+
+let browser = null;
+async function sharedBrowser() {
+    browser ??= Browser.launch();
+    return (await browser).browser;
+}
+
+// One page of the site in a fresh browser context. Every console error and uncaught page error
+// is kept; `finish` fails on any.
+export class WebSession {
+    static async open(url) {
+        const context = await (await sharedBrowser()).createBrowserContext();
+        const page = await context.newPage();
+        const session = new WebSession(context, page);
+        await page.goto(url, { waitUntil: "load" });
+        await session.waitForState("waiting");
+        return session;
+    }
+
+    constructor(context, page) {
+        this.context = context;
+        this.page = page;
+        this.consoleErrors = [];
+        this.consoleLines = [];
+        page.on("console", (message) => {
+            this.consoleLines.push(`${message.type()}: ${message.text()}`);
+            if (message.type() === "error") {
+                const where = message.location();
+                this.consoleErrors.push(
+                    `${message.text()}${where?.url ? ` (${where.url})` : ""}`);
+            }
+        });
+        // What a page or its workers throw need not be an Error.
+        page.on("pageerror", (error) =>
+            this.consoleErrors.push(`page error: ${error?.message ?? String(error)}`));
+    }
+
+    state() {
+        return this.page.evaluate(() => document.body.dataset.state);
+    }
+
+    async waitForState(state, timeoutMs = 10000) {
+        try {
+            await this.page.waitForFunction((wanted) => document.body.dataset.state === wanted,
+                { timeout: timeoutMs * TIME_FACTOR, polling: 50 }, state);
+        } catch (error) {
+            throw new Error(`the page never reached state "${state}"; it is "${
+                await this.state()}"${this.consoleReport()}`);
+        }
+    }
+
+    // Whether the page shows the element (there, not hidden, not styled away).
+    isShown(selector) {
+        return this.page.evaluate((wanted) => {
+            const element = document.querySelector(wanted);
+            if (!element || element.hidden) {
+                return false;
+            }
+            const style = getComputedStyle(element);
+            return style.display !== "none" && style.visibility !== "hidden";
+        }, selector);
+    }
+
+    // The start gesture: a key down or a click on the page. The page may be past `running`
+    // (a dialog, the end) by the time it is looked at.
+    async startWith(gesture) {
+        if (gesture === "key") {
+            await this.page.keyboard.press("Space");
+        } else {
+            await this.page.click("#start");
+        }
+        try {
+            await this.page.waitForFunction(() => document.body.dataset.state !== "waiting",
+                { timeout: 10000 * TIME_FACTOR, polling: 50 });
+        } catch (error) {
+            throw new Error(`the start gesture (${gesture}) did not start the page${
+                this.consoleReport()}`);
+        }
+    }
+
+    // Presses keys in turn with a short gap, as the desktop tests' xdotool does.
+    async keys(...names) {
+        for (const name of names) {
+            await this.page.keyboard.press(name);
+            await sleep(60);
+        }
+    }
+
+    canvas() {
+        return readCanvas(this.page);
+    }
+
+    async describe(screen) {
+        return { ...screen, ...(await screenReader().describe(screen)) };
+    }
+
+    // The first settled screen (two equal reads in a row) for which condition(screen) holds;
+    // the screen carries its pixels, its text lines and the brand name shown.
+    async waitForScreen(condition, what, timeoutMs = 15000) {
+        const deadline = Date.now() + timeoutMs * TIME_FACTOR;
+        let previous = null;
+        let last = null;
+        while (Date.now() < deadline) {
+            const screen = await this.canvas();
+            if (previous && sameScreen(previous, screen)) {
+                last = await this.describe(screen);
+                if (condition(last)) {
+                    return last;
+                }
+            }
+            previous = screen;
+            await sleep(100);
+        }
+        throw new Error(`the canvas never showed ${what}; last read ${
+            last ? `${last.width} x ${last.height}:\n${last.lines.join("\n")}` : "nothing settled"
+        }${this.consoleReport()}`);
+    }
+
+    waitForText(condition, what, timeoutMs = 15000) {
+        return this.waitForScreen((screen) => screen.width === 640 && screen.height === 400 &&
+            condition(screen.lines), what, timeoutMs);
+    }
+
+    // Waits until a brand name of the kind ("forbidden" or "good") has just appeared, seen
+    // within 0.8 s of the canvas changing to it, so that a key sent now lands while it is
+    // shown. Gives [brand, row, column] (row and column from 1).
+    async waitForFreshBrand(kind, timeoutMs = 60000) {
+        const forbidden = kind === "forbidden";
+        const deadline = Date.now() + timeoutMs * TIME_FACTOR;
+        let last = null;
+        let since = Date.now();
+        while (Date.now() < deadline) {
+            const screen = await this.describe(await this.canvas());
+            if (JSON.stringify(screen.brand) !== JSON.stringify(last)) {
+                last = screen.brand;
+                since = Date.now();
+            }
+            if (screen.brand && screen.forbidden === forbidden && Date.now() - since < 800) {
+                return screen.brand;
+            }
+            await sleep(50);
+        }
+        throw new Error(`no fresh ${kind} brand name${
+            this.consoleReport()}`);
+    }
+
+    consoleReport() {
+        return this.consoleLines.length
+            ? `\nthe page's console:\n  ${this.consoleLines.slice(-30).join("\n  ")}`
+            : "";
+    }
+
+    // Closes the page; then fails if it logged any error meanwhile.
+    async finish() {
+        await this.close();
+        if (this.consoleErrors.length) {
+            throw new Error(`errors on the browser's console:\n  ${
+                this.consoleErrors.join("\n  ")}`);
+        }
+    }
+
+    async close() {
+        if (this.context) {
+            await this.context.close();
+            this.context = null;
+        }
+    }
+}
+
+// Runs body(session) on a page of the site at `root` (+ `path`), then checks the console. The
+// server and the browser are stopped whatever happens.
+export async function withPage(root, path, body) {
+    const server = await serve(root);
+    let session = null;
+    try {
+        session = await WebSession.open(server.url + path);
+        await body(session);
+        await session.finish();
+    } finally {
+        await session?.close();
+        await server.stop();
+    }
+}
+
+// Stops the browser and the screen reader; each test file calls it once its tests are done.
+export async function finishTests() {
+    reader?.close();
+    reader = null;
+    const launched = browser;
+    browser = null;
+    await (await launched?.catch(() => null))?.close();
+}
+
+// The desktop program's title logo as the desktop harness sees it, taken now under Xvfb.
+export async function desktopTitleLogo() {
+    const folder = await mkdtemp(join(tmpdir(), "pustulon-desktop-"));
+    try {
+        const file = join(folder, "logo.rgb");
+        const child = spawn(PYTHON, [join(HERE, "desktop_screen.py"), "title-logo", file],
+            { stdio: ["ignore", "pipe", "pipe"] });
+        const errors = outputOf(child);
+        let output = "";
+        child.stdout.on("data", (chunk) => (output += chunk));
+        const [code] = await once(child, "exit");
+        if (code !== 0) {
+            throw new Error(`the desktop program's title logo could not be taken (exit ${code}): ${
+                errors.text}`);
+        }
+        const { width, height } = JSON.parse(output);
+        return { width, height, rgb: await readFile(file) };
+    } finally {
+        await rm(folder, { recursive: true, force: true });
+    }
+}
+
+// Writes a screen as a PPM picture (for a failure to be looked at); gives its path.
+export async function savePicture(screen, name) {
+    const folder = join(tmpdir(), "pustulon-web-failures");
+    await mkdir(folder, { recursive: true });
+    const path = join(folder, name + ".ppm");
+    await writeFile(path, Buffer.concat([
+        Buffer.from(`P6\n${screen.width} ${screen.height}\n255\n`), screen.rgb]));
+    return path;
+}
+
+// The pixels where two pictures of one size differ: their count and the first few.
+export function differingPixels(a, b) {
+    const found = [];
+    let count = 0;
+    for (let pixel = 0; pixel < a.width * a.height; pixel++) {
+        const at = pixel * 3;
+        if (a.rgb.compare(b.rgb, at, at + 3, at, at + 3) !== 0) {
+            count++;
+            if (found.length < 5) {
+                found.push(`(${pixel % a.width}, ${Math.floor(pixel / a.width)}): ${
+                    [...a.rgb.subarray(at, at + 3)]} vs ${[...b.rgb.subarray(at, at + 3)]}`);
+            }
+        }
+    }
+    return { count, first: found };
+}
