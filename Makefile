@@ -21,10 +21,10 @@ run: build
 	$(BUILD)/pustulon
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 300 --label-exclude web
+	cd $(BUILD) && ctest --output-on-failure --timeout 300
 
-# The web edition built and played in Chromium (its first build takes long: it builds the
-# libraries it needs from Debian's sources).
+# Only the web edition's tests: built and played in Chromium (its first build takes a while: it
+# builds the libraries it needs from Debian's sources).
 test-web: build
 	cd $(BUILD) && ctest --output-on-failure --label-regex web
 

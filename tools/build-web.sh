@@ -17,8 +17,11 @@ jobs=${JOBS:-2}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # The compiler checks its setup once, not on each of the thousands of calls.
 export EMCC_SKIP_SANITY_CHECK=1
-# Every object linked into a threaded build must be compiled for threads.
-thread_flags="-pthread -Os"
+# Every object linked into a threaded build must be compiled for threads. The optimisation goes
+# with the release flags only: the libraries' configure checks, each a program linked by
+# emscripten, then link unoptimised, several times faster.
+thread_flags="-pthread"
+release_flags="-Os -DNDEBUG"
 
 # A private apt configuration with deb-src entries for the mirrors and suites the machine
 # already uses: no root needed, the system's apt setup untouched.
@@ -84,7 +87,8 @@ build_cmake_dependency() {
         rm -rf "$build"
     fi
     emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_INSTALL_PREFIX="$install" \
+        -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
+        -DCMAKE_INSTALL_PREFIX="$install" \
         -DCMAKE_PREFIX_PATH="$install" -DCMAKE_FIND_ROOT_PATH="$install" \
         -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" \
         >"$deps/build/$package.log"
