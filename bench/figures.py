@@ -18,8 +18,8 @@ os.environ["PUSTULON_BUILD_DIR"] = BUILD
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
 from harness import Program, program_path  # noqa: E402
-from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, shown_brand, text,  # noqa: E402
-                       tone_wav, without_star_border)
+from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, text, tone_wav,  # noqa: E402
+                       wait_for_fresh_brand, without_star_border)
 from xserver import XServer  # noqa: E402
 
 KEY_TRIALS = 40
@@ -82,19 +82,6 @@ def wait_for_text(program, condition, timeout=60.0):
                                         still_part=without_star_border))
 
 
-def wait_for_fresh_forbidden_brand(program, timeout=120.0):
-    deadline = time.monotonic() + timeout
-    last, since = None, time.monotonic()
-    while time.monotonic() < deadline:
-        brand = shown_brand(text(program.screenshot()))
-        if brand != last:
-            last, since = brand, time.monotonic()
-        if brand and brand[0] in FORBIDDEN_BRANDS and time.monotonic() - since < 0.8:
-            return brand
-        time.sleep(0.05)
-    raise AssertionError("no forbidden brand came")
-
-
 def idle_shares(server, folder):
     """The game's share of one core at the start-up screen, the story and the closing prompt.
     The jingle is made long enough that the start-up screen stays while it is measured."""
@@ -116,7 +103,7 @@ def idle_shares(server, folder):
         game.focus()
         shares["story"] = share_of_core(game.process.pid, IDLE_SECONDS)
         game.keys("space")
-        _, row, _ = wait_for_fresh_forbidden_brand(game)
+        _, row, _ = wait_for_fresh_brand(game, FORBIDDEN_BRANDS, timeout=120.0)
         game.keys("space")
         wait_for_text(game, lambda t: t[row + 3].startswith("Do you dare? "))
         game.keys("n", "Return")

@@ -42,6 +42,23 @@ def tone_wav(seconds):
     return file.getvalue()
 
 
+def wait_for_fresh_brand(program, wanted, timeout=60.0):
+    """Waits until a brand of `wanted` has just appeared (seen within 0.8 s of the screen
+    changing to it), so that a key sent now lands while it is shown. Returns what shown_brand
+    gives."""
+    deadline = time.monotonic() + timeout * TIME_FACTOR
+    # What shows at the start may have been up for a while: only a change seen here counts.
+    last, since = shown_brand(text(program.screenshot())), None
+    while time.monotonic() < deadline:
+        brand = shown_brand(text(program.screenshot()))
+        if brand != last:
+            last, since = brand, time.monotonic()
+        if brand and brand[0] in wanted and since is not None and time.monotonic() - since < 0.8:
+            return brand
+        time.sleep(0.05)
+    raise AssertionError(f"no fresh brand among {wanted}")
+
+
 def without_star_border(pixels):
     """The text screen without the story's star border (rows 1 and 22, columns 1 and 80), which
     moves all the time; other pictures unchanged."""
@@ -125,19 +142,7 @@ class GameTestCase(ProgramTestCase):
         return self.wait_for_text(program, lambda t: shown_brand(t) is not None)
 
     def wait_for_fresh_brand(self, program, wanted, timeout=60.0):
-        """Waits until a brand of `wanted` has just appeared (seen within 0.8 s of the screen
-        changing to it), so that a key sent now lands while it is shown. Returns what
-        shown_brand gives."""
-        deadline = time.monotonic() + timeout * TIME_FACTOR
-        last, since = None, time.monotonic()
-        while time.monotonic() < deadline:
-            brand = shown_brand(text(program.screenshot()))
-            if brand != last:
-                last, since = brand, time.monotonic()
-            if brand and brand[0] in wanted and time.monotonic() - since < 0.8:
-                return brand
-            time.sleep(0.05)
-        raise AssertionError(f"no fresh brand among {wanted}")
+        return wait_for_fresh_brand(program, wanted, timeout)
 
     def end(self, program):
         started = time.monotonic()

@@ -321,15 +321,17 @@ export class WebSession {
     async waitForFreshBrand(kind, timeoutMs = 60000) {
         const forbidden = kind === "forbidden";
         const deadline = Date.now() + timeoutMs * TIME_FACTOR;
-        let last = null;
-        let since = Date.now();
+        // What shows at the start may have been up for a while: only a change seen here counts.
+        let last = JSON.stringify((await this.describe(await this.canvas())).brand);
+        let since = null;
         while (Date.now() < deadline) {
             const screen = await this.describe(await this.canvas());
-            if (JSON.stringify(screen.brand) !== JSON.stringify(last)) {
-                last = screen.brand;
+            if (JSON.stringify(screen.brand) !== last) {
+                last = JSON.stringify(screen.brand);
                 since = Date.now();
             }
-            if (screen.brand && screen.forbidden === forbidden && Date.now() - since < 800) {
+            if (screen.brand && screen.forbidden === forbidden && since !== null &&
+                Date.now() - since < 800) {
                 return screen.brand;
             }
             await sleep(50);
