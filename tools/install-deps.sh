@@ -25,6 +25,8 @@ packages=(
     # the libraries it builds; its browser tests drive Chromium from Node.js (the page's text
     # is drawn with the DejaVu fonts above).
     emscripten dpkg-dev patch chromium nodejs
+    # npm fetches the browser tests' packages over TLS.
+    ca-certificates
     "$@"
 )
 # npm comes with some builds of Node.js that replace Debian's package of it; only a machine
