@@ -263,8 +263,10 @@ class Program:
 
     @staticmethod
     def read_all(file):
-        file.seek(0)
-        return file.read().decode(errors="replace")
+        # The program writes through the same open file, sharing its offset: reading at an
+        # offset of its own leaves the program's next write where it belongs.
+        descriptor = file.fileno()
+        return os.pread(descriptor, os.fstat(descriptor).st_size, 0).decode(errors="replace")
 
     def output(self):
         return self.final_output[0] if self.stdout.closed else self.read_all(self.stdout)
