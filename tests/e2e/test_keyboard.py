@@ -161,9 +161,13 @@ class LineInputTest(ProgramTestCase):
 
     def test_backspace_after_a_wrapped_line_gives_the_screen_before_the_last_character(self):
         program = self.ready('Print "Name? " 1\nInputLine 1 "string"\n')
-        # 74 characters fill the first row after the prompt; the 75th wraps. The input takes one
-        # key a poll of 10 ms, so a slower typist keeps the buffer from overflowing.
-        self.server.run("xdotool", "type", "--delay", "40", "w" * 74)
+        # 74 characters fill the first row after the prompt; the 75th wraps. They go in groups
+        # that fit the key buffer, each shown before the next, so a stalled program loses none.
+        for shown in range(14, 74, 14):
+            self.server.run("xdotool", "type", "--delay", "40", "w" * 14)
+            program.wait_for_screen(
+                lambda p, n=shown: read_text_cells(p, 80, 25)[0].startswith("Name? " + "w" * n))
+        self.server.run("xdotool", "type", "--delay", "40", "w" * 4)
         before = self.steady_screen_without_cursor(
             program, lambda t: t[0] == "Name? " + "w" * 73 + " ")
         program.keys("x")
