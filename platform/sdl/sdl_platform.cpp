@@ -157,9 +157,10 @@ bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
         SDL_Quit();
         return false;
     }
-    // A machine without a sound device still runs the game: sound then plays into nothing.
+    // A machine without a sound device still runs the game: sound then plays into nothing, even
+    // when the environment names a driver that cannot start.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
     Sdl.exposeEventType = SDL_RegisterEvents(1);

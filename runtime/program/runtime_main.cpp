@@ -25,6 +25,7 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
+#include "runtime/sound/mixer.h"
 #include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
@@ -88,6 +89,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
 
     SetContinueHook(RestoreWindowAfterDialog);
     SetBellToneHook(QueueBellTone);
+    PrepareMixer();
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;

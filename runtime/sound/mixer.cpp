@@ -41,14 +41,17 @@ bool WavFileIsWhole(const char* path) {
 
 } // namespace
 
-bool OpenAudioDevice(int channelCount) {
+void PrepareMixer() {
     // A WAV file cut short is refused whole rather than played in part.
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+}
+
+bool OpenAudioDevice(int channelCount) {
     if (!OpenDeviceInFormat()) {
-        // The silent driver is never picked by itself: ask for it over whatever was chosen.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDeviceInFormat()) {
+        // The silent driver is never picked by itself. It is started by name in place of the
+        // chosen one: a hint set here could grow SDL's list of hints while the window's thread
+        // reads it.
+        if (SDL_AudioInit("dummy") != 0 || !OpenDeviceInFormat()) {
             return false;
         }
     }

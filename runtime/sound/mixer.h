@@ -19,6 +19,10 @@ struct SoundData;
 // A file opened for the music player.
 struct StreamMusic;
 
+// Settles the mixer's settings in SDL. Called once on the main thread before any other thread
+// uses SDL: SDL keeps its settings in a list that is not safe to change while another thread
+// reads it.
+void PrepareMixer();
 // Opens the device in the format above with `channelCount` mixer channels. When the system's
 // sound device cannot be opened, plays into nothing through SDL's silent driver instead: a
 // machine without sound still runs the program. False only when not even that opens.

@@ -105,16 +105,21 @@ class SoundTest(ProgramTestCase):
         self.assertEqual((values[5], values[7]), ("-1", "0"))
 
     def test_without_a_sound_device_the_program_plays_silently_in_real_time(self):
-        # The disk driver cannot open a file in a missing folder: no device opens, and the
-        # runtime falls back to SDL's silent driver.
-        env = self.env(SDL_AUDIODRIVER="disk",
-                       SDL_DISKAUDIOFILE=os.path.join(self.folder.name, "missing", "out.raw"))
+        # The runtime falls back to SDL's silent driver both when the driver starts but no device
+        # opens (the disk driver cannot open a file in a missing folder) and when the named
+        # driver does not start at all.
+        cases = {"no device": dict(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(
+                     self.folder.name, "missing", "out.raw")),
+                 "no driver": dict(SDL_AUDIODRIVER="no-such-driver")}
         seconds = wav_seconds("tryagain.wav")
-        values = self.run_to_end(
-            f'OpenSound "tryagain.wav"\nPlaySound 1\nSoundPlaying 1\n'
-            f"Pause {int((seconds - 0.5) * 1000)}\nSoundPlaying 1\nPause 1000\nSoundPlaying 1\n",
-            env=env)
-        self.assertEqual((values[1], values[3], values[5], values[7]), ("1", "-1", "-1", "0"))
+        for case, variables in cases.items():
+            with self.subTest(case):
+                values = self.run_to_end(
+                    f'OpenSound "tryagain.wav"\nPlaySound 1\nSoundPlaying 1\n'
+                    f"Pause {int((seconds - 0.5) * 1000)}\nSoundPlaying 1\nPause 1000\n"
+                    "SoundPlaying 1\n", env=self.env(**variables))
+                self.assertEqual((values[1], values[3], values[5], values[7]),
+                                 ("1", "-1", "-1", "0"))
 
     def test_the_device_receives_the_file_as_it_holds_it_in_both_channels(self):
         output = os.path.join(self.folder.name, "out.raw")

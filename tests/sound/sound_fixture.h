@@ -18,6 +18,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
 #include "runtime/values/string_store.h"
@@ -28,6 +29,7 @@ class SoundTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        PrepareMixer();
         ResetAudio();
         ResetRunState();
         ResetStringStores();
