@@ -220,6 +220,32 @@ TEST_F(RefreshTest, ScatteredChangesArePresentedInFewPartsThatCoverThemAll) {
     }
 }
 
+TEST_F(RefreshTest, AMovingBorderIsPresentedAsStripsNotAsTheWholeFrame) {
+    // Given a drawn page
+    ShowTextPage();
+    RefreshDisplay();
+    // When rows 1 and 22 change, and every other cell of the first and last columns between them
+    // (far more parts than a pass keeps)
+    for (int column = 0; column < Columns; ++column) {
+        SetCell(column, 0, '*', 0x14);
+        SetCell(column, 21, '*', 0x14);
+    }
+    for (int row = 1; row <= 20; row += 2) {
+        SetCell(0, row, '*', 0x14);
+        SetCell(Columns - 1, 20 - row + 1, '*', 0x14);
+    }
+    RefreshDisplay();
+    // Then what is presented is about the border's own area: two rows and two columns
+    const std::vector<platform::FrameRect>& parts = platform::null::Get().presentedParts;
+    ASSERT_FALSE(parts.empty());
+    long presented = 0;
+    for (const platform::FrameRect& part : parts) {
+        presented += static_cast<long>(part.width) * part.height;
+    }
+    const long border = (2L * Columns + 2L * 20) * CellWidth * CellHeight;
+    EXPECT_LE(presented, border);
+}
+
 TEST_F(RefreshTest, CursorMoveRepaintsTheCellItLeftAndShowsItAtTheNewCell) {
     // Given a visible cursor drawn in cell 1,1 in its shown phase (row 14 of the cell)
     ShowTextPage();

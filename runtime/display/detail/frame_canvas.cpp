@@ -60,6 +60,35 @@ platform::FrameRect Around(const platform::FrameRect& a, const platform::FrameRe
     return {left, top, right - left, bottom - top};
 }
 
+long Area(const platform::FrameRect& rect) {
+    return static_cast<long>(rect.width) * rect.height;
+}
+
+// Past its room, the two rectangles (the new part among them) whose joining adds the least area
+// become one: scattered changes around the edges (a moving border) then stay a few thin strips
+// instead of one rectangle around the frame.
+void JoinClosestPair(ChangedArea& changed, const platform::FrameRect& part) {
+    std::array<platform::FrameRect, ChangedArea::Room + 1> rects;
+    std::copy(changed.parts.begin(), changed.parts.end(), rects.begin());
+    rects.back() = part;
+    std::size_t first = 0;
+    std::size_t second = 1;
+    long leastAdded = 0;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            const long added = Area(Around(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+            if ((i == 0 && j == 1) || added < leastAdded) {
+                first = i;
+                second = j;
+                leastAdded = added;
+            }
+        }
+    }
+    rects[first] = Around(rects[first], rects[second]);
+    rects[second] = rects.back();
+    std::copy_n(rects.begin(), ChangedArea::Room, changed.parts.begin());
+}
+
 } // namespace
 
 void NoteDrawn(const FrameCanvas& canvas, ChangedArea& changed, int column, int row, int width,
@@ -80,12 +109,7 @@ void NoteDrawn(const FrameCanvas& canvas, ChangedArea& changed, int column, int 
         changed.parts[changed.count++] = part;
         return;
     }
-    platform::FrameRect around = part;
-    for (const platform::FrameRect& drawn : changed.parts) {
-        around = Around(around, drawn);
-    }
-    changed.parts[0] = around;
-    changed.count = 1;
+    JoinClosestPair(changed, part);
 }
 
 std::span<const platform::FrameRect> DrawnParts(const ChangedArea& changed) {

@@ -30,8 +30,8 @@ void PutPageRow(const FrameCanvas& canvas, int column, int row, const std::uint3
 void ClearCanvas(const FrameCanvas& canvas);
 
 // The parts of the canvas a pass drew, as a few rectangles: neighbours that line up are joined
-// (a changed run of cells, a changed column of cells), and past its room the record holds the
-// rectangle around everything instead.
+// (a changed run of cells, a changed column of cells), and past its room the two rectangles
+// whose joining adds the least area are joined.
 struct ChangedArea {
     static constexpr std::size_t Room = 16;
     std::array<platform::FrameRect, Room> parts{};
