@@ -84,18 +84,7 @@ void EndProcessNow(int exitCode) {
 }
 
 LockState ReadLockState() {
-    const SDL_Keymod mods = SDL_GetModState();
-    LockState state;
-    state.scrollLock = (mods & KMOD_SCROLL) != 0;
-    state.capsLock = (mods & KMOD_CAPS) != 0;
-    state.numLock = (mods & KMOD_NUM) != 0;
-    state.leftShift = (mods & KMOD_LSHIFT) != 0;
-    state.rightShift = (mods & KMOD_RSHIFT) != 0;
-    state.leftCtrl = (mods & KMOD_LCTRL) != 0;
-    state.rightCtrl = (mods & KMOD_RCTRL) != 0;
-    state.leftAlt = (mods & KMOD_LALT) != 0;
-    state.rightAlt = (mods & KMOD_RALT) != 0;
-    return state;
+    return sdl::LockStateOf(SDL_GetModState());
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,

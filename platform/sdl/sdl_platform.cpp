@@ -177,6 +177,20 @@ bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
     return true;
 }
 
+LockState sdl::LockStateOf(SDL_Keymod modifiers) {
+    LockState state;
+    state.scrollLock = (modifiers & KMOD_SCROLL) != 0;
+    state.capsLock = (modifiers & KMOD_CAPS) != 0;
+    state.numLock = (modifiers & KMOD_NUM) != 0;
+    state.leftShift = (modifiers & KMOD_LSHIFT) != 0;
+    state.rightShift = (modifiers & KMOD_RSHIFT) != 0;
+    state.leftCtrl = (modifiers & KMOD_LCTRL) != 0;
+    state.rightCtrl = (modifiers & KMOD_RCTRL) != 0;
+    state.leftAlt = (modifiers & KMOD_LALT) != 0;
+    state.rightAlt = (modifiers & KMOD_RALT) != 0;
+    return state;
+}
+
 SDL_Window* sdl::Window() {
     return Sdl.window;
 }

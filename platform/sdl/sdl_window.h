@@ -2,10 +2,13 @@
 // systems SDL runs on: the desktop (desktop_system.cpp) and the browser (platform/web/).
 #pragma once
 
+#include <SDL_keycode.h>
 #include <SDL_video.h>
 
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 namespace platform::sdl {
 
@@ -14,6 +17,9 @@ namespace platform::sdl {
 bool OpenWindow(std::string& error, std::uint32_t windowFlags);
 
 SDL_Window* Window();
+
+// The lock toggles and held modifiers in SDL's modifier bits, as the runtime reads them.
+LockState LockStateOf(SDL_Keymod modifiers);
 
 // Each system's own: shows the window full screen at the frame's size (false when the system
 // refuses), and brings it back into its window.

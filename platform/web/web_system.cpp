@@ -34,19 +34,6 @@ std::atomic<int> DialogAnswer{DialogOpen};
 // How often a thread waiting for the dialog's answer looks for it.
 constexpr std::uint32_t DialogLookMs = 10;
 
-// The lock and modifier bits the page keeps from the browser's key and pointer events.
-enum LockBit : int {
-    ScrollLockBit = 1 << 0,
-    CapsLockBit = 1 << 1,
-    NumLockBit = 1 << 2,
-    LeftShiftBit = 1 << 3,
-    RightShiftBit = 1 << 4,
-    LeftCtrlBit = 1 << 5,
-    RightCtrlBit = 1 << 6,
-    LeftAltBit = 1 << 7,
-    RightAltBit = 1 << 8,
-};
-
 bool OnBrowserThread() {
     return emscripten_is_main_browser_thread() != 0;
 }
@@ -82,18 +69,9 @@ void EndProcessNow(int exitCode) {
 }
 
 LockState ReadLockState() {
-    const int bits = MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); });
-    LockState state;
-    state.scrollLock = (bits & ScrollLockBit) != 0;
-    state.capsLock = (bits & CapsLockBit) != 0;
-    state.numLock = (bits & NumLockBit) != 0;
-    state.leftShift = (bits & LeftShiftBit) != 0;
-    state.rightShift = (bits & RightShiftBit) != 0;
-    state.leftCtrl = (bits & LeftCtrlBit) != 0;
-    state.rightCtrl = (bits & RightCtrlBit) != 0;
-    state.leftAlt = (bits & LeftAltBit) != 0;
-    state.rightAlt = (bits & RightAltBit) != 0;
-    return state;
+    // The page keeps the browser's lock toggles and held modifiers as SDL's modifier bits.
+    return sdl::LockStateOf(
+        static_cast<SDL_Keymod>(MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); })));
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
