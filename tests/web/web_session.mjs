@@ -148,8 +148,28 @@ async function readCanvas(page) {
     };
 }
 
+// Whether two canvas reads agree. On the text screen the story's star border (rows 1 and 22,
+// columns 1 and 80) moves all the time and is left out, as the desktop tests do.
 function sameScreen(a, b) {
-    return a.width === b.width && a.height === b.height && a.rgb.equals(b.rgb);
+    if (a.width !== b.width || a.height !== b.height) {
+        return false;
+    }
+    if (a.width !== 640 || a.height !== 400) {
+        return a.rgb.equals(b.rgb);
+    }
+    const rowBytes = 640 * 3;
+    const border = (y) => y < 16 || (y >= 21 * 16 && y < 22 * 16);
+    for (let y = 0; y < 400; ++y) {
+        if (border(y)) {
+            continue;
+        }
+        const start = y * rowBytes + 8 * 3;
+        const end = (y + 1) * rowBytes - 8 * 3;
+        if (a.rgb.compare(b.rgb, start, end, start, end) !== 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 const LAUNCH_FLAGS = [
