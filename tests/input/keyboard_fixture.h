@@ -10,6 +10,7 @@
 #include "runtime/input/held_keys.h"
 #include "runtime/input/key_buffer.h"
 #include "runtime/input/key_hooks.h"
+#include "runtime/input/key_repeat.h"
 #include "runtime/input/key_translation.h"
 #include "runtime/values/conventional_memory.h"
 
@@ -21,6 +22,7 @@ protected:
         ClearConventionalMemory();
         ResetKeyBuffer();
         ResetHeldKeys();
+        ResetKeyRepeat();
         ResetKeyTranslation();
         ResetKeyHooks();
         ResetRunState();

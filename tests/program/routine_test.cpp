@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/core/run_state.h"
 #include "runtime/values/conventional_memory.h"
 
 namespace runtime {
@@ -14,6 +15,7 @@ class CalledRoutineTest : public testing::Test {
 protected:
     void SetUp() override {
         PendingError = 0;
+        ResetRunState();
         ClearConventionalMemory();
         ResetStringStores();
         CreateTempStack();
