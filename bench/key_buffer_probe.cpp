@@ -1,10 +1,11 @@
 // The real runtime with a program that only watches the key buffer: each key it takes is printed
 // as the steady-clock microsecond at which it was found, on the clock key_latency presses keys
-// by. The program thread looks without sleeping, so the figure is the main thread's.
+// by. The program thread sleeps until a key arrives, as a program waiting for a key does, and
+// leaves the cores to the main thread and the window server.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
-#include "platform/platform.h"
 #include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
 #include "runtime/input/key_buffer.h"
@@ -20,11 +21,13 @@ long long SteadyMicroseconds() {
 
 void WatchKeyBuffer() {
     while (runtime::StopRequest == 0) {
+        const std::uint32_t arrivals = runtime::KeyArrivals();
         if (runtime::TakeKey()) {
             std::printf("%lld\n", SteadyMicroseconds());
             std::fflush(stdout);
+        } else {
+            runtime::WaitForKeyArrival(arrivals);
         }
-        platform::SleepMs(0);
     }
     runtime::StopProgramThread();
 }
