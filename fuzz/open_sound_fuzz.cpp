@@ -15,6 +15,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
 #include "runtime/values/conventional_memory.h"
@@ -42,6 +43,7 @@ StringValue* Text(const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    PrepareMixer();
     ClearConventionalMemory();
     ResetStringStores();
     ResetRunState();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace runtime::detail {
 
@@ -73,11 +74,11 @@ void JoinClosestPair(ChangedArea& changed, const platform::FrameRect& part) {
     rects.back() = part;
     std::size_t first = 0;
     std::size_t second = 1;
-    long leastAdded = 0;
+    long leastAdded = std::numeric_limits<long>::max();
     for (std::size_t i = 0; i < rects.size(); ++i) {
         for (std::size_t j = i + 1; j < rects.size(); ++j) {
             const long added = Area(Around(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
-            if ((i == 0 && j == 1) || added < leastAdded) {
+            if (added < leastAdded) {
                 first = i;
                 second = j;
                 leastAdded = added;
