@@ -21,6 +21,9 @@ cmake --build "$build" --target fuzzers
 
 export SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$PWD/tests/leak-suppressions.txt"
+# An impossible size asked of the allocator (SDL converting a corrupt file's sample rate) gets
+# nothing back, as the system's allocator answers it, and the library's failure path runs.
+export ASAN_OPTIONS="allocator_may_return_null=1"
 mkdir -p "$build/artifacts"
 failed=0
 for target in "${targets[@]}"; do
