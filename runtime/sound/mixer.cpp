@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace runtime {
 
@@ -26,16 +27,28 @@ bool OpenDeviceInFormat() {
     return Mix_OpenAudioDevice(SampleRateHz, AUDIO_S16LSB, 2, DeviceBufferFrames, nullptr, 0) == 0;
 }
 
-// The music player plays whatever part of a cut-off WAV file is there; SDL's own reader,
-// told to be strict, refuses such a file as the whole-file loader does.
-bool WavFileIsWhole(const char* path) {
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV(path, &spec, &buffer, &length) == nullptr) {
+// Whether the file starts as a WAV (RIFF) or AIFF (FORM) file: the kinds the music player reads
+// with its own reader.
+bool HasWaveOrAiffHeader(const char* path) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) {
         return false;
     }
-    SDL_FreeWAV(buffer);
+    char magic[4] = {};
+    const bool read = SDL_RWread(file, magic, sizeof magic, 1) == 1;
+    SDL_RWclose(file);
+    return read && (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "FORM", 4) == 0);
+}
+
+// Whether the whole-file loader accepts the file. Its readers refuse a cut-off file and a
+// channel count the device cannot convert; the music player's reader plays whatever part of a
+// cut-off file is there and divides by zero on a channel count past 255.
+bool LoadsWhole(const char* path) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (chunk == nullptr) {
+        return false;
+    }
+    Mix_FreeChunk(chunk);
     return true;
 }
 
@@ -134,12 +147,11 @@ void SetChannelPosition(int channel, int angleDegrees, int distance) {
 }
 
 StreamMusic* LoadStreamMusic(const char* path) {
-    Mix_Music* music = Mix_LoadMUS(path);
-    if (music == nullptr) {
+    if (HasWaveOrAiffHeader(path) && !LoadsWhole(path)) {
         return nullptr;
     }
-    if (Mix_GetMusicType(music) == MUS_WAV && !WavFileIsWhole(path)) {
-        Mix_FreeMusic(music);
+    Mix_Music* music = Mix_LoadMUS(path);
+    if (music == nullptr) {
         return nullptr;
     }
     return new StreamMusic{music};

@@ -1,7 +1,9 @@
 #include "runtime/sound/sound_files.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
@@ -13,6 +15,27 @@ namespace runtime {
 namespace {
 
 using SoundFilesTest = SoundTest;
+
+std::string BigEndian(std::size_t value, int bytes) {
+    std::string text;
+    for (int i = bytes - 1; i >= 0; --i) {
+        text += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return text;
+}
+
+// An AIFF file of 16-bit silence at 22050 Hz, 100 frames, with the channel count as given.
+std::string SilentAiff(std::uint16_t channels) {
+    constexpr std::uint32_t Frames = 100;
+    const std::string samples(std::size_t{Frames} * 2 * channels, '\0');
+    // 22050 as an 80-bit extended number: exponent 14, the mantissa's top bits 0xAC44.
+    const std::string rate = std::string("\x40\x0D\xAC\x44", 4) + std::string(6, '\0');
+    const std::string common = "COMM" + BigEndian(18, 4) + BigEndian(channels, 2) +
+                               BigEndian(Frames, 4) + BigEndian(16, 2) + rate;
+    const std::string sound =
+        "SSND" + BigEndian(8 + samples.size(), 4) + std::string(8, '\0') + samples;
+    return "FORM" + BigEndian(4 + common.size() + sound.size(), 4) + "AIFF" + common + sound;
+}
 
 int SlotsInUse() {
     int count = 0;
@@ -47,6 +70,10 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
         PathOf("folder.wav"),
         WriteFile("text.wav", "RIFF? no, just a line of text that is not a sound at all\n"),
         WriteFile("random.wav", random),
+        // A channel count past 255, which the music player's reader divided by zero on.
+        WriteFile("channels-256.wav",
+                  whole.substr(0, 22) + std::string("\x00\x01", 2) + whole.substr(24)),
+        WriteFile("channels-256.aiff", SilentAiff(256)),
     };
     const std::optional<std::string_view> requirementTexts[] = {std::nullopt, "", "SYNC", "LEN"};
     for (const std::string& file : files) {
@@ -66,8 +93,13 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
     StopSound(NoSound);
     EXPECT_EQ(TakeError(), 0);
 
-    // Nothing is left half open: a whole file opens as the stream sound.
-    EXPECT_EQ(Open(WriteFile("whole.wav", whole)), StreamSoundHandle);
+    // Nothing is left half open: whole files of either kind open as the stream sound.
+    for (const std::string& file :
+         {WriteFile("whole.wav", whole), WriteFile("whole.aiff", SilentAiff(1))}) {
+        EXPECT_EQ(Open(file), StreamSoundHandle) << file;
+        CloseSound(StreamSoundHandle);
+    }
+    EXPECT_EQ(TakeError(), 0);
 }
 
 TEST_F(SoundFilesTest, BadRequirementTextsRaise5AndImpossibleOnesGive0Quietly) {
