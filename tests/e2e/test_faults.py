@@ -64,6 +64,15 @@ class ClosingAtRandomMomentsTest(GameTestCase):
     def close_in_phase(self, phase, folder):
         """Starts a program, brings it to the phase, waits a random moment and closes the
         window. Returns the seconds until it ended."""
+        first_program = len(self.programs)
+        try:
+            return self.close_started_program(phase, folder)
+        finally:
+            # A failed run leaves nothing running to take the next runs' keys or processor.
+            for program in self.programs[first_program:]:
+                program.kill()
+
+    def close_started_program(self, phase, folder):
         if phase == "error dialog":
             program = self.start_error_dialog(folder)
         else:
