@@ -6,6 +6,7 @@ import io
 import math
 import os
 import shutil
+import sys
 import struct
 import tempfile
 import time
@@ -150,12 +151,21 @@ class GameTestCase(ProgramTestCase):
         self.assertEqual(program.wait(timeout=5), 0)
         self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
 
-    def lose(self, program):
-        """Presses on a forbidden brand; returns the screen's text lines and the brand's row."""
-        _, row, _ = self.wait_for_fresh_brand(program, FORBIDDEN_BRANDS)
-        program.keys("space")
-        lines = self.wait_for_text(program, lambda t: t[row + 3].startswith("Do you dare? "))
-        return lines, row
+    def lose(self, program, presses=3):
+        """Presses on a forbidden brand; returns the screen's text lines and the brand's row. The
+        test sees a brand some time after it appears: when a stalled machine delivered the press
+        after the brand had gone and the next round came, it presses on a later one."""
+        for _ in range(presses):
+            brand = self.wait_for_fresh_brand(program, FORBIDDEN_BRANDS)
+            row = brand[1]
+            program.keys("space")
+            lines = self.wait_for_text(
+                program, lambda t: t[row + 3].startswith("Do you dare? ") or
+                shown_brand(t) not in (None, brand))
+            if lines[row + 3].startswith("Do you dare? "):
+                return lines, row
+            print(f"a press on {brand} came after it had gone", file=sys.stderr, flush=True)
+        self.fail(f"{presses} presses on forbidden brands did not lose")
 
 
 class TitleTest(GameTestCase):
