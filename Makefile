@@ -1,23 +1,35 @@
 # The two commands of the README: `make run` builds and starts the game, `make test` builds
-# everything and runs every test. Both install missing Debian packages first.
+# everything and runs every test. Both install missing Debian packages first: `make run` only
+# the game's, every other target also the tests' and the tools'.
 BUILD ?= build
 SANITIZE ?=
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test build deps test-address test-thread fuzz fault-runs bench screenshots format clean \
-	web serve-web test-web
+.PHONY: run game test build deps game-deps test-address test-thread fuzz fault-runs bench \
+	screenshots format clean web serve-web test-web
+
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DPUSTULON_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
 
 deps:
 	@tools/install-deps.sh
 
-$(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(BUILD) -G Ninja -DPUSTULON_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
+game-deps:
+	@tools/install-deps.sh --game
 
-build: deps $(BUILD)/build.ninja
+# A build folder made here has no tests, which need packages the game does not; one made by
+# `build` keeps them, and only the game's targets are built.
+game: game-deps
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE) -DPUSTULON_TESTS=OFF
+	cmake --build $(BUILD) --target pustulon
+
+# Everything, with the tests: a folder that `game` made without them is configured again.
+build: deps
+	@[ -f $(BUILD)/build.ninja ] && grep -qx 'PUSTULON_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+		$(CONFIGURE) -DPUSTULON_TESTS=ON
 	cmake --build $(BUILD)
 
-run: build
+run: game
 	$(BUILD)/pustulon
 
 test: build

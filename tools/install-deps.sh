@@ -1,37 +1,62 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing; packages named
-# as arguments are installed with them (the fuzz command adds its compiler this way).
+# Installs the Debian packages that are missing. With --game, only what building and running the
+# game needs (`make run`); otherwise also what the tests, the benchmarks, the web edition and the
+# package checks need, and the packages named as arguments (the fuzz command adds its compiler
+# this way). --list-tests prints the packages of the second kind, one a line, and installs
+# nothing.
+#   tools/install-deps.sh [--game | --list-tests] [PACKAGE...]
 set -euo pipefail
 
-packages=(
+game_packages=(
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev libxtst-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool x11-apps x11-utils libx11-6 libxtst6 python3 python3-pil python3-numpy
-    fonts-dejavu-core
-    # The font configuration library, and a font it finds for composed Chinese text.
-    libfontconfig-dev fonts-wqy-microhei
+    libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libx11-dev
+    # The desktop icons are drawn as PNG files at build time.
+    libpng-dev
+    # The font configuration library with its default fonts (DejaVu, which the unit tests and
+    # the web page draw with too), and a font it finds for composed Chinese text.
+    libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
     # The X core fonts: without them SDL cannot draw a message box at all.
     xfonts-base
-    # The desktop icons are written as PNG; the Debian package is built, its library
-    # dependencies worked out and checked.
-    libpng-dev dpkg-dev lintian
-    # A keyboard layout with dead keys, and X11's compose tables that compose them.
-    x11-xkb-utils xkb-data libx11-data
-    # A real input method: a session bus, IBus with the m17n engines, and the D-Bus library SDL
-    # loads to talk to it.
-    dbus-daemon ibus ibus-m17n m17n-db libdbus-1-3
-    # The web edition: emscripten, and what fetches, unpacks and patches Debian's sources of
-    # the libraries it builds; its browser tests drive Chromium from Node.js (the page's text
-    # is drawn with the DejaVu fonts above).
-    emscripten dpkg-dev patch chromium nodejs
+    # The keyboard layouts, and X11's compose tables that compose dead keys.
+    xkb-data libx11-data
+    # The D-Bus library SDL loads to talk to an input method.
+    libdbus-1-3
+)
+# dpkg-dev (the Debian package's library dependencies) and patch (the web build's changes to its
+# libraries) come with build-essential, python3 with its libraries below.
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # The end-to-end tests: an X server, keys sent through XTEST (the benchmarks' window probe
+    # links it too), screenshots and window lists, and the pictures compared in Python.
+    xvfb xdotool x11-apps x11-utils libxtst6 libxtst-dev python3-pil python3-numpy
+    # A keyboard layout with dead keys is set with setxkbmap.
+    x11-xkb-utils
+    # A real input method: a session bus, and IBus with the m17n engines.
+    dbus-daemon ibus ibus-m17n m17n-db
+    # The Debian package, the desktop entry and the metainfo are checked.
+    lintian appstream desktop-file-utils
+    # The web edition: emscripten builds it; its browser tests drive Chromium from Node.js.
+    emscripten chromium nodejs
     # npm fetches the browser tests' packages over TLS.
     ca-certificates
-    "$@"
 )
 # npm comes with some builds of Node.js that replace Debian's package of it; only a machine
 # without the command gets Debian's.
-command -v npm >/dev/null || packages+=(npm)
+command -v npm >/dev/null || test_packages+=(npm)
+
+case ${1:-} in
+--game)
+    shift
+    packages=("${game_packages[@]}" "$@")
+    ;;
+--list-tests)
+    printf '%s\n' "${test_packages[@]}"
+    exit 0
+    ;;
+*)
+    packages=("${game_packages[@]}" "${test_packages[@]}" "$@")
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
