@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Proves the README's commands on a fresh system: builds a minimal Debian 12 root, copies the
-# committed repository (HEAD) into a new user's home, and runs `make test` there as that user,
-# who starts with nothing but make and sudo. Slow: it downloads and builds everything. Needs
+# committed repository (HEAD) into a new user's home, and there, as that user, who starts with
+# nothing but make and sudo, runs `make run` and then `make test`. `make run` must build and
+# start the game without installing any package that only the tests need; the root has no
+# display, so the game ends at once saying it could not open its window. What each command
+# downloaded and installed is printed after it. Slow: it downloads and builds everything. Needs
 # root (it asks sudo otherwise) and debootstrap, which it installs when missing.
-#   tools/fresh-debian-test.sh [make target, default test]
+#   tools/fresh-debian-test.sh [make target]   (a target given is run alone)
 # DEBIAN_MIRROR and DEBIAN_SECURITY_MIRROR choose the package mirrors; KEEP_ROOT=1 leaves the
 # root in place for a look afterwards.
 set -euo pipefail
 
-target=${1:-test}
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 security_mirror=${DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 repository=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +29,7 @@ root=$(mktemp -d /var/tmp/pustulon-fresh.XXXXXX)
 # The root's own top folder: every user inside must be able to pass through it.
 chmod 0755 "$root"
 log=$(mktemp)
+run_log=$(mktemp)
 mounts=()
 
 in_root() {
@@ -53,7 +56,7 @@ clean_up() {
     for point in "${mounts[@]}"; do
         umount "$root/$point" 2>/dev/null || umount --lazy "$root/$point"
     done
-    rm -f "$log"
+    rm -f "$log" "$run_log"
     if [ -n "${KEEP_ROOT:-}" ]; then
         echo "The root stays in $root"
     elif grep -q " $root/" /proc/mounts; then
@@ -105,12 +108,74 @@ chmod 0440 "$root/etc/sudoers.d/$user"
 git -C "$repository" -c safe.directory="$repository" archive --prefix=pustulon/ HEAD |
     in_root runuser -u "$user" -- tar -x -C "/home/$user"
 
-echo "== make $target, as $user"
+# The root's packages: how many, the bytes apt downloaded (its cache keeps every package file)
+# and the bytes they take installed.
+package_figures() {
+    local count installed downloaded
+    count=$(in_root dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
+    installed=$(in_root dpkg-query -W -f='${db:Status-Abbrev} ${Installed-Size}\n' |
+        awk '$1 == "ii" { sum += $2 } END { print sum * 1024 }')
+    downloaded=$(find "$root/var/cache/apt/archives" -name '*.deb' -printf '%s\n' |
+        awk '{ sum += $1 } END { print sum + 0 }')
+    echo "$count $installed $downloaded"
+}
+
+# What a step added to the root, from the figures before it.
+report_packages() {
+    local step=$1 before=$2
+    echo "$before $(package_figures)" | awk -v step="$step" '{
+        printf "== make %s added %d packages: %.0f MB downloaded, %.0f MB installed\n",
+            step, $4 - $1, ($6 - $3) / 1e6, ($5 - $2) / 1e6 }'
+}
+
+# The packages only the tests need, by the repository's own list, that the root has.
+installed_test_packages() {
+    local package
+    for package in $(in_root runuser --login "$user" \
+        --command "pustulon/tools/install-deps.sh --list-tests"); do
+        if in_root dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
+            grep -q 'install ok installed'; then
+            echo "$package"
+        fi
+    done
+}
+
+# `make run`: the game is built and started, and ends because the root has no display; no test
+# package came with it.
+prove_run() {
+    in_root runuser --login "$user" --command "cd pustulon && make run" 2>&1 |
+        tee "$run_log" || true
+    if ! grep -q '^Unable to init SDL: ' "$run_log" ||
+        [ ! -x "$root/home/$user/pustulon/build/pustulon" ]; then
+        echo "== The game was not built and started"
+        return 1
+    fi
+    local extra
+    extra=$(installed_test_packages)
+    if [ -n "$extra" ]; then
+        echo "== make run installed packages only the tests need: ${extra//$'\n'/ }"
+        return 1
+    fi
+    echo "== The game was built and started, and no test package was installed"
+}
+
+steps=("$@")
+[ ${#steps[@]} -eq 0 ] && steps=(run test)
 status=0
-in_root runuser --login "$user" --command "cd pustulon && make $target" || status=$?
+for target in "${steps[@]}"; do
+    echo "== make $target, as $user"
+    before=$(package_figures)
+    if [ "$target" = run ]; then
+        prove_run || status=$?
+    else
+        in_root runuser --login "$user" --command "cd pustulon && make $target" || status=$?
+    fi
+    report_packages "$target" "$before"
+    [ "$status" -eq 0 ] || break
+done
 took="$(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s in all"
 if [ "$status" -eq 0 ]; then
-    echo "== make $target passed at $commit on a fresh Debian 12 root ($took)"
+    echo "== make ${steps[*]} passed at $commit on a fresh Debian 12 root ($took)"
 else
     echo "== make $target FAILED (exit code $status) at $commit on a fresh Debian 12 root ($took)"
 fi
