@@ -20,6 +20,8 @@ PROGRAM_FOLDER = "usr/lib/games/pustulon"
 PROGRAM_FOLDER_FILES = ("pustulon", "libpustulon-inputmethod.so", "zit.wav", "fhg.wav",
                         "tryagain.wav", "doya.wav")
 ICON_SIZES = (32, 64, 128)
+# The desktop's reverse-DNS name of the game: the desktop entry, the metainfo and the icons.
+APP_ID = "org.example.Pustulon"
 
 
 def run(*arguments, timeout=300):
@@ -83,18 +85,29 @@ class PackageTest(ProgramTestCase):
             self.assertEqual(search_paths, expected, name)
 
     def test_the_desktop_finds_an_entry_metainfo_a_manual_page_and_icons(self):
-        with open(self.path("usr/share/applications/pustulon.desktop")) as entry:
+        entry_path = self.path(f"usr/share/applications/{APP_ID}.desktop")
+        with open(entry_path) as entry:
             lines = entry.read().splitlines()
-        for line in ("[Desktop Entry]", "Exec=pustulon", "Icon=pustulon",
+        for line in ("[Desktop Entry]", "Exec=pustulon", f"Icon={APP_ID}",
                      "Categories=Game;ArcadeGame;"):
             self.assertIn(line, lines)
-        metainfo = ElementTree.parse(self.path("usr/share/metainfo/pustulon.metainfo.xml"))
-        self.assertEqual(metainfo.findtext("launchable"), "pustulon.desktop")
+        metainfo_path = self.path(f"usr/share/metainfo/{APP_ID}.metainfo.xml")
+        metainfo = ElementTree.parse(metainfo_path)
+        self.assertEqual(metainfo.findtext("id"), APP_ID)
+        self.assertEqual(metainfo.findtext("launchable"), f"{APP_ID}.desktop")
         self.assertEqual(metainfo.findtext("name"), "The Pustulon")
+        # Every finding fails, hints too: desktop-file-validate prints nothing on a clean file,
+        # appstreamcli only its verdict.
+        validated = run("desktop-file-validate", entry_path)
+        self.assertEqual((validated.returncode, validated.stdout + validated.stderr), (0, ""))
+        validated = run("appstreamcli", "validate", "--no-net", metainfo_path)
+        findings = [line for line in validated.stdout.splitlines() if line[1:3] == ": "]
+        self.assertEqual((validated.returncode, findings), (0, []),
+                         validated.stdout + validated.stderr)
         with gzip.open(self.path("usr/share/man/man6/pustulon.6.gz"), "rt") as manual:
             self.assertTrue(manual.readline().startswith(".TH PUSTULON 6 "))
         icons = {size: np.asarray(Image.open(
-            self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/pustulon.png")).convert("RGBA"))
+            self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")).convert("RGBA"))
             for size in ICON_SIZES}
         smallest = icons[ICON_SIZES[0]]
         self.assertGreater(len(np.unique(smallest.reshape(-1, 4), axis=0)), 5, "a picture")
