@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,8 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
 struct DisplayMode {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
+
+    bool operator==(const DisplayMode&) const = default;
 };
 
 // The display's full-screen modes in the order the display reports them; empty when it
@@ -94,12 +97,17 @@ struct FrameBuffer {
     std::uint32_t blueMask = 0x0000FF;
 };
 
-// Makes the window (or the full-screen display) the given size and returns the frame of that
-// size to draw into, or nullptr when the mode cannot be set. The first call shows the window.
-FrameBuffer* SetVideoMode(int width, int height, bool fullScreen);
+// Makes the window show a frame of the given size and returns that frame to draw into, or
+// nullptr when the mode cannot be set. In a window (no `fullScreenMode`) the window takes the
+// frame's size and the player cannot make it smaller; coming back from full screen to a frame of
+// the size it had before, the window gets back its earlier size and place. In full screen the
+// display takes the mode and shows the frame enlarged by the largest whole factor that fits,
+// centred on black. The first call shows the window.
+FrameBuffer* SetVideoMode(int frameWidth, int frameHeight,
+                          std::optional<DisplayMode> fullScreenMode);
 
-// Shows what was drawn into the frame buffer: one to one, or scaled to fit a window the player
-// resized (square pixels, centred on black).
+// Shows what was drawn into the frame buffer: one to one, or enlarged by the largest whole factor
+// that fits a larger window (square pixels, centred on black), or shrunk to fit a smaller one.
 void PresentFrame();
 
 // A rectangle of the frame buffer, in its pixels.
@@ -113,9 +121,6 @@ struct FrameRect {
 // Shows only these parts of the frame buffer, where the rest is unchanged since the last
 // present; the whole frame when the window cannot take parts (a new or a resized window).
 void PresentFrameParts(std::span<const FrameRect> parts);
-
-// Shows the window maximized (brings it back after an error dialog in full screen).
-void ShowWindowMaximized();
 
 // Makes a 32 x 32 two-colour pointer from a data and a mask plane (4 bytes a row, leftmost
 // pixel in the top bit) and its hot spot, and makes it the window's pointer.

@@ -83,14 +83,15 @@ void SetWindowCaption(const char* caption) {
 
 void SetWindowIcon(const std::uint32_t*, int, int) {}
 
-FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
+FrameBuffer* SetVideoMode(int width, int height, std::optional<DisplayMode> fullScreenMode) {
     null::State& state = null::Get();
     state.frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     state.frameBuffer.pixels = state.frame.data();
     state.frameBuffer.width = width;
     state.frameBuffer.height = height;
     state.frameBuffer.pitchPixels = width;
-    state.fullScreen = fullScreen;
+    state.fullScreen = fullScreenMode.has_value();
+    state.displayMode = fullScreenMode.value_or(DisplayMode{});
     ++state.videoModeSets;
     return &state.frameBuffer;
 }
@@ -104,10 +105,6 @@ void PresentFrame() {
 void PresentFrameParts(std::span<const FrameRect> parts) {
     ++null::Get().presentedFrames;
     null::Get().presentedParts.assign(parts.begin(), parts.end());
-}
-
-void ShowWindowMaximized() {
-    null::Get().fullScreen = false;
 }
 
 bool SetPointerImage(const std::uint8_t*, const std::uint8_t*, int, int, int, int) {

@@ -29,6 +29,7 @@ struct State {
     std::vector<std::uint32_t> frame; // the window's pixels
     FrameBuffer frameBuffer;
     bool fullScreen = false;
+    DisplayMode displayMode; // of the last video mode set in full screen
     int videoModeSets = 0;
     int presentedFrames = 0;
     std::vector<FrameRect> presentedParts; // of the last present

@@ -2,6 +2,7 @@
 // run in a child process), the display's full-screen modes and the system's sleep.
 #include <SDL.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -122,22 +123,23 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     return buttonId == 2 ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
 }
 
-bool sdl::EnterFullScreen(int width, int height) {
-    SDL_DisplayMode mode{};
-    mode.w = width;
-    mode.h = height;
-    SDL_SetWindowDisplayMode(Window(), &mode);
-    SDL_SetWindowSize(Window(), width, height);
+bool sdl::EnterFullScreen(DisplayMode mode) {
+    SDL_DisplayMode displayMode{};
+    displayMode.w = mode.width;
+    displayMode.h = mode.height;
+    SDL_SetWindowDisplayMode(Window(), &displayMode);
+    // Without a window manager nobody answers the request for full screen: the window covers
+    // the display by itself.
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(Window()), 0), &display) == 0) {
+        SDL_SetWindowPosition(Window(), display.x, display.y);
+    }
+    SDL_SetWindowSize(Window(), mode.width, mode.height);
     return SDL_SetWindowFullscreen(Window(), SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 void sdl::LeaveFullScreen() {
     SDL_SetWindowFullscreen(Window(), 0);
-}
-
-void ShowWindowMaximized() {
-    sdl::LeaveFullScreen();
-    SDL_MaximizeWindow(sdl::Window());
 }
 
 } // namespace platform

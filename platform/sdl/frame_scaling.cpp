@@ -48,6 +48,27 @@ void ScaleFrame(const std::uint32_t* frame, int frameWidth, int frameHeight, std
     }
 }
 
+int WholeFactor(const FramePlacement& placed, int frameWidth) {
+    return frameWidth > 0 ? placed.width / frameWidth : 0;
+}
+
+FramePlacement EnlargeFramePart(const std::uint32_t* frame, int framePitchPixels,
+                                const FramePart& part, const FramePlacement& placed, int factor,
+                                std::uint32_t* window, int pitchPixels) {
+    const FramePlacement covered{placed.x + part.x * factor, placed.y + part.y * factor,
+                                 part.width * factor, part.height * factor};
+    for (int y = 0; y < covered.height; ++y) {
+        const std::uint32_t* source =
+            frame + static_cast<std::ptrdiff_t>(part.y + y / factor) * framePitchPixels + part.x;
+        std::uint32_t* row =
+            window + static_cast<std::ptrdiff_t>(covered.y + y) * pitchPixels + covered.x;
+        for (int x = 0; x < part.width; ++x) {
+            std::fill_n(row + static_cast<std::ptrdiff_t>(x) * factor, factor, source[x]);
+        }
+    }
+    return covered;
+}
+
 FramePoint WindowToFrame(int x, int y, int frameWidth, int frameHeight, int windowWidth,
                          int windowHeight) {
     const FramePlacement placed = PlaceFrame(frameWidth, frameHeight, windowWidth, windowHeight);

@@ -23,6 +23,24 @@ FramePlacement PlaceFrame(int frameWidth, int frameHeight, int windowWidth, int 
 void ScaleFrame(const std::uint32_t* frame, int frameWidth, int frameHeight, std::uint32_t* window,
                 int windowWidth, int windowHeight, int pitchPixels);
 
+// A rectangle of the frame, in frame pixels.
+struct FramePart {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The whole factor by which a placement enlarges the frame; 0 when it shrinks it.
+int WholeFactor(const FramePlacement& placed, int frameWidth);
+
+// Writes one part of the frame (rows framePitchPixels apart) into the window's pixels as
+// `factor` x `factor` blocks at the placement, and returns the window rectangle it covers. The
+// rest of the window is left as it is: the part is all that changed since the whole was scaled.
+FramePlacement EnlargeFramePart(const std::uint32_t* frame, int framePitchPixels,
+                                const FramePart& part, const FramePlacement& placed, int factor,
+                                std::uint32_t* window, int pitchPixels);
+
 struct FramePoint {
     int x = 0;
     int y = 0;

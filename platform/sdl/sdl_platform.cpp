@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,22 @@ namespace platform {
 
 namespace {
 
+// The window as the player had it before full screen, given back when the same frame returns.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+    int frameWidth = 0; // the frame it showed
+    int frameHeight = 0;
+};
+
 struct SdlState {
     SDL_Window* window = nullptr;
     bool windowShown = false;
+    bool fullScreen = false;
+    std::optional<WindowPlace> placeBeforeFullScreen;
     SDL_Cursor* pointer = nullptr;
     std::uint32_t exposeEventType = 0;
     // The frame the runtime draws into, 0x00RRGGBB, the size of the last video mode set.
@@ -72,6 +86,58 @@ sdl::FramePoint ToFrame(int x, int y) {
     return sdl::WindowToFrame(x, y, Sdl.frame->w, Sdl.frame->h, windowWidth, windowHeight);
 }
 
+// Whether the window system may have dropped the window's pixels: uncovered, shown again,
+// restored from an icon, resized.
+bool WindowContentsLost(std::uint8_t windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+WindowPlace CurrentWindowPlace() {
+    WindowPlace place;
+    SDL_GetWindowPosition(Sdl.window, &place.x, &place.y);
+    SDL_GetWindowSize(Sdl.window, &place.width, &place.height);
+    place.maximized = (SDL_GetWindowFlags(Sdl.window) & SDL_WINDOW_MAXIMIZED) != 0;
+    if (Sdl.frame != nullptr) {
+        place.frameWidth = Sdl.frame->w;
+        place.frameHeight = Sdl.frame->h;
+    }
+    return place;
+}
+
+// Sizes the window to the frame, or gives it back the size and place it had before full screen
+// when it shows the same frame as then.
+void ShowInWindow(int frameWidth, int frameHeight) {
+    const std::optional<WindowPlace> earlier = Sdl.placeBeforeFullScreen;
+    Sdl.placeBeforeFullScreen.reset();
+    // Smaller, the window would drop whole rows of pixels and make text illegible.
+    SDL_SetWindowMinimumSize(Sdl.window, frameWidth, frameHeight);
+    // A new screen mode brings the window back to its size, even from maximized.
+    if ((SDL_GetWindowFlags(Sdl.window) & SDL_WINDOW_MAXIMIZED) != 0) {
+        SDL_RestoreWindow(Sdl.window);
+    }
+    if (earlier && earlier->frameWidth == frameWidth && earlier->frameHeight == frameHeight) {
+        SDL_SetWindowSize(Sdl.window, earlier->width, earlier->height);
+        SDL_SetWindowPosition(Sdl.window, earlier->x, earlier->y);
+        if (earlier->maximized) {
+            SDL_MaximizeWindow(Sdl.window);
+        }
+        return;
+    }
+    SDL_SetWindowSize(Sdl.window, frameWidth, frameHeight);
+    if (!Sdl.windowShown) {
+        SDL_SetWindowPosition(Sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+}
+
 bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
     event = Event{};
     switch (sdlEvent.type) {
@@ -79,12 +145,11 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
         event.type = EventType::Quit;
         return true;
     case SDL_WINDOWEVENT:
-        if (sdlEvent.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            // The runtime draws only what changed: the new window gets the whole frame here.
-            PresentFrame();
-        } else if (sdlEvent.window.event != SDL_WINDOWEVENT_EXPOSED) {
+        if (!WindowContentsLost(sdlEvent.window.event)) {
             return false;
         }
+        // The runtime draws only what changed: the window gets the whole last frame here.
+        PresentFrame();
         event.type = EventType::Expose;
         return true;
     case SDL_MOUSEMOTION: {
@@ -256,27 +321,26 @@ void SetWindowIcon(const std::uint32_t* pixels, int width, int height) {
     }
 }
 
-FrameBuffer* SetVideoMode(int width, int height, bool fullScreen) {
-    if (fullScreen) {
-        if (!sdl::EnterFullScreen(width, height)) {
+FrameBuffer* SetVideoMode(int frameWidth, int frameHeight,
+                          std::optional<DisplayMode> fullScreenMode) {
+    if (fullScreenMode) {
+        if (!Sdl.fullScreen && Sdl.windowShown) {
+            Sdl.placeBeforeFullScreen = CurrentWindowPlace();
+        }
+        if (!sdl::EnterFullScreen(*fullScreenMode)) {
             return nullptr;
         }
+        Sdl.fullScreen = true;
     } else {
         sdl::LeaveFullScreen();
-        // A new screen mode brings the window back to its size, even from maximized.
-        if ((SDL_GetWindowFlags(Sdl.window) & SDL_WINDOW_MAXIMIZED) != 0) {
-            SDL_RestoreWindow(Sdl.window);
-        }
-        SDL_SetWindowSize(Sdl.window, width, height);
-        if (!Sdl.windowShown) {
-            SDL_SetWindowPosition(Sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
+        Sdl.fullScreen = false;
+        ShowInWindow(frameWidth, frameHeight);
     }
     if (!Sdl.windowShown) {
         SDL_ShowWindow(Sdl.window);
         Sdl.windowShown = true;
     }
-    return FitFrame(width, height) ? &Sdl.frameBuffer : nullptr;
+    return FitFrame(frameWidth, frameHeight) ? &Sdl.frameBuffer : nullptr;
 }
 
 void PresentFrame() {
@@ -307,17 +371,32 @@ void PresentFrameParts(std::span<const FrameRect> parts) {
     SDL_Surface* target = SDL_GetWindowSurface(Sdl.window);
     // Copying and sending only what changed keeps a blinking cursor or a small animation from
     // moving the whole frame to the window server at every repaint.
-    if (target == nullptr || Sdl.frame == nullptr || target != Sdl.presentedTo ||
-        target->w != Sdl.frame->w || target->h != Sdl.frame->h) {
+    if (target == nullptr || Sdl.frame == nullptr || target != Sdl.presentedTo) {
+        PresentFrame();
+        return;
+    }
+    const sdl::FramePlacement placed =
+        sdl::PlaceFrame(Sdl.frame->w, Sdl.frame->h, target->w, target->h);
+    const int factor = sdl::WholeFactor(placed, Sdl.frame->w);
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888;
+    if (factor == 0 || (factor > 1 && !direct)) {
         PresentFrame();
         return;
     }
     Sdl.presentedRects.clear();
     for (const FrameRect& part : parts) {
-        const SDL_Rect source{part.x, part.y, part.width, part.height};
-        SDL_Rect shown = source;
-        SDL_BlitSurface(Sdl.frame, &source, target, &shown);
-        Sdl.presentedRects.push_back(shown);
+        if (factor == 1) {
+            const SDL_Rect source{part.x, part.y, part.width, part.height};
+            SDL_Rect shown{placed.x + part.x, placed.y + part.y, part.width, part.height};
+            SDL_BlitSurface(Sdl.frame, &source, target, &shown);
+            Sdl.presentedRects.push_back(shown);
+            continue;
+        }
+        const sdl::FramePlacement shown = sdl::EnlargeFramePart(
+            static_cast<const std::uint32_t*>(Sdl.frame->pixels), Sdl.frame->pitch / 4,
+            {part.x, part.y, part.width, part.height}, placed, factor,
+            static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
+        Sdl.presentedRects.push_back({shown.x, shown.y, shown.width, shown.height});
     }
     SDL_UpdateWindowSurfaceRects(Sdl.window, Sdl.presentedRects.data(),
                                  static_cast<int>(Sdl.presentedRects.size()));

@@ -21,9 +21,9 @@ SDL_Window* Window();
 // The lock toggles and held modifiers in SDL's modifier bits, as the runtime reads them.
 LockState LockStateOf(SDL_Keymod modifiers);
 
-// Each system's own: shows the window full screen at the frame's size (false when the system
+// Each system's own: shows the window full screen at the display mode (false when the system
 // refuses), and brings it back into its window.
-bool EnterFullScreen(int width, int height);
+bool EnterFullScreen(DisplayMode mode);
 void LeaveFullScreen();
 
 } // namespace platform::sdl

@@ -103,8 +103,8 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     return answer == DialogNo ? MessageBoxAnswer::No : MessageBoxAnswer::Yes;
 }
 
-bool sdl::EnterFullScreen(int width, int height) {
-    SDL_SetWindowSize(Window(), width, height);
+bool sdl::EnterFullScreen(DisplayMode mode) {
+    SDL_SetWindowSize(Window(), mode.width, mode.height);
     // The browser decides, later; the page fills the screen and scales the canvas in it.
     MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(true); });
     return true;
@@ -112,11 +112,6 @@ bool sdl::EnterFullScreen(int width, int height) {
 
 void sdl::LeaveFullScreen() {
     MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(false); });
-}
-
-void ShowWindowMaximized() {
-    // The page already fills the browser's window.
-    sdl::LeaveFullScreen();
 }
 
 } // namespace platform

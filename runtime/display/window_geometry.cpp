@@ -24,8 +24,9 @@ constexpr std::uint32_t StandardBlueMask = 0x0000FF;
 struct WindowState {
     std::vector<platform::DisplayMode> fullScreenModes;
     platform::FrameBuffer* surface = nullptr;
-    int width = 0; // the size passed to the last video mode set
+    int width = 0; // the frame size passed to the last video mode set
     int height = 0;
+    std::optional<platform::DisplayMode> fullScreenMode; // and its display mode
     bool converting = false;
     std::vector<std::uint32_t> conversionBuffer; // surface width x height, no padding
 };
@@ -139,24 +140,33 @@ WindowGeometry ComputeWindowGeometry(int pageWidth, int pageHeight, std::int32_t
                           : fullScreenMode == 2 ? closest.closestFourByThree
                                                 : -1;
     if (modeIndex < 0 || static_cast<std::size_t>(modeIndex) >= modes.size()) {
-        return WindowGeometry{pageWidth, pageHeight, 0, 0, 1};
+        return WindowGeometry{pageWidth, pageHeight, 0, 0, 1, std::nullopt};
     }
     const int scale = Doubled(pageWidth, pageHeight) ? 2 : 1;
+    const int contentWidth = pageWidth * scale;
+    const int contentHeight = pageHeight * scale;
     const platform::DisplayMode& mode = modes[static_cast<std::size_t>(modeIndex)];
-    return WindowGeometry{mode.width, mode.height, (mode.width - pageWidth * scale) / 2,
-                          (mode.height - pageHeight * scale) / 2, scale};
+    // Today's displays rarely offer a mode near the page's size: the display enlarges the frame.
+    const int enlargement =
+        std::max(1, std::min(mode.width / contentWidth, mode.height / contentHeight));
+    const int frameWidth = mode.width / enlargement;
+    const int frameHeight = mode.height / enlargement;
+    return WindowGeometry{
+        frameWidth, frameHeight, (frameWidth - contentWidth) / 2, (frameHeight - contentHeight) / 2,
+        scale,      mode};
 }
 
 bool UpdateVideoMode(const WindowGeometry& geometry, bool forced) {
-    if (!forced && window.surface != nullptr && geometry.windowWidth == window.width &&
-        geometry.windowHeight == window.height) {
+    if (!forced && window.surface != nullptr && geometry.frameWidth == window.width &&
+        geometry.frameHeight == window.height && geometry.fullScreenMode == window.fullScreenMode) {
         return true;
     }
-    window.width = geometry.windowWidth;
-    window.height = geometry.windowHeight;
+    window.width = geometry.frameWidth;
+    window.height = geometry.frameHeight;
+    window.fullScreenMode = geometry.fullScreenMode;
     // The pointer jumps when the mode changes; that jump is not the player's motion.
     MotionSkipCount = 65536;
-    window.surface = platform::SetVideoMode(window.width, window.height, FullScreenMode != 0);
+    window.surface = platform::SetVideoMode(window.width, window.height, window.fullScreenMode);
     ResetMouseRecord();
     MotionSkipCount = 4;
     if (window.surface == nullptr) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,22 +36,26 @@ ClosestModes FindClosestModes(std::span<const platform::DisplayMode> modes, int 
 bool ApplyFullScreenChange(const ClosestModes& closest);
 
 struct WindowGeometry {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    int offsetX = 0;
+    int frameWidth = 0; // the frame drawn: the window's size in a window
+    int frameHeight = 0;
+    int offsetX = 0; // frame pixel of the page's top-left pixel
     int offsetY = 0;
     int scale = 1; // the same across and down
+    // Full screen: the display mode, which shows the frame enlarged by a whole factor.
+    std::optional<platform::DisplayMode> fullScreenMode;
 };
 
-// The window size and the page's place on it for the current layout: in a window the page's
-// own size; in full screen the chosen mode's size with the page centred, doubled when at most
-// 512 x 384.
+// The frame and the page's place on it for the current layout. In a window the frame is the
+// page's own size. In full screen the page is doubled when at most 512 x 384 and centred in the
+// chosen mode; when that fits the mode two or more times both ways, the frame is the mode
+// divided by the largest whole factor that fits, so the display shows it that many times
+// larger, sharp.
 WindowGeometry ComputeWindowGeometry(int pageWidth, int pageHeight, std::int32_t fullScreenMode,
                                      const ClosestModes& closest,
                                      std::span<const platform::DisplayMode> modes);
 
-// Sets the video mode when the window size changed or `forced`. Returns false while there is
-// no window surface to draw on (the next pass tries again).
+// Sets the video mode when the frame's size or the display mode changed, or `forced`. Returns false
+// while there is no window surface to draw on (the next pass tries again).
 bool UpdateVideoMode(const WindowGeometry& geometry, bool forced);
 
 // Where this pass draws: the window surface, or the conversion buffer when the surface's

@@ -44,33 +44,45 @@ TEST(WindowGeometry, ClosestModesHaveTheLeastExcessAmongModesThatHoldThePage) {
 
 struct GeometryCase {
     const char* what;
+    Modes modes;
     int pageWidth;
     int pageHeight;
     std::int32_t layout;
     WindowGeometry expected;
 };
 
-TEST(WindowGeometry, FullScreenCentresThePageAndDoublesSmallPages) {
-    const Modes modes = {
+TEST(WindowGeometry, FullScreenCentresThePageDoublesSmallPagesAndEnlargesWhereTwiceFits) {
+    const Modes small = {
         {800,  600},
         {1024, 768}
     };
+    const Modes wide = {
+        {1920, 1080}
+    };
+    const platform::DisplayMode mode800{800, 600};
+    const platform::DisplayMode mode1024{1024, 768};
+    const platform::DisplayMode mode1920{1920, 1080};
     const GeometryCase cases[] = {
-        {"window: page size, unscaled",    320, 200, 0, {320, 200, 0, 0, 1}    },
-        {"320x200 doubled and centred",    320, 200, 1, {800, 600, 80, 100, 2} },
-        {"640x400 centred",                640, 400, 1, {800, 600, 80, 100, 1} },
-        {"512x384 doubled fills 1024x768", 512, 384, 1, {1024, 768, 0, 0, 2}   },
-        {"513x384 one to one",             513, 384, 1, {800, 600, 143, 108, 1}},
+        {"window: page size, unscaled",         small, 320, 200, 0, {320, 200, 0, 0, 1, std::nullopt}  },
+        {"320x200 doubled and centred",         small, 320, 200, 1, {800, 600, 80, 100, 2, mode800}    },
+        {"640x400 centred",                     small, 640, 400, 1, {800, 600, 80, 100, 1, mode800}    },
+        {"512x384 doubled fills 1024x768",      small, 512, 384, 1, {1024, 768, 0, 0, 2, mode1024}     },
+        {"513x384 one to one",                  small, 513, 384, 1, {800, 600, 143, 108, 1, mode800}   },
+        {"640x400 in 1920x1080: half mode",     wide,  640, 400, 1, {960, 540, 160, 70, 1, mode1920}   },
+        {"320x200 doubled, then the same",      wide,  320, 200, 1, {960, 540, 160, 70, 2, mode1920}   },
+        {"800x600 fits once: one to one",       wide,  800, 600, 1, {1920, 1080, 560, 240, 1, mode1920}},
+        {"640x200 fits 3 times across, 5 down", wide,  640, 200, 1, {640, 360, 0, 80, 1, mode1920}     },
     };
     for (const GeometryCase& test : cases) {
-        const ClosestModes closest = FindClosestModes(modes, test.pageWidth, test.pageHeight);
-        const WindowGeometry geometry =
-            ComputeWindowGeometry(test.pageWidth, test.pageHeight, test.layout, closest, modes);
-        EXPECT_EQ(geometry.windowWidth, test.expected.windowWidth) << test.what;
-        EXPECT_EQ(geometry.windowHeight, test.expected.windowHeight) << test.what;
+        const ClosestModes closest = FindClosestModes(test.modes, test.pageWidth, test.pageHeight);
+        const WindowGeometry geometry = ComputeWindowGeometry(test.pageWidth, test.pageHeight,
+                                                              test.layout, closest, test.modes);
+        EXPECT_EQ(geometry.frameWidth, test.expected.frameWidth) << test.what;
+        EXPECT_EQ(geometry.frameHeight, test.expected.frameHeight) << test.what;
         EXPECT_EQ(geometry.offsetX, test.expected.offsetX) << test.what;
         EXPECT_EQ(geometry.offsetY, test.expected.offsetY) << test.what;
         EXPECT_EQ(geometry.scale, test.expected.scale) << test.what;
+        EXPECT_EQ(geometry.fullScreenMode, test.expected.fullScreenMode) << test.what;
     }
 }
 

@@ -218,14 +218,19 @@ class Program:
             time.sleep(0.05)
         raise AssertionError(f"no window named {name}")
 
-    def window_size(self, window=None):
+    def window_place(self, window=None):
+        """The window's position on the screen and its size: x, y, width, height."""
         result = self.server.run("xwininfo", "-id", str(window or self.window))
         values = {}
         for line in result.stdout.splitlines():
             if ":" in line:
                 key, _, value = line.strip().partition(":")
                 values[key] = value.strip()
-        return int(values["Width"]), int(values["Height"])
+        return tuple(int(values[key]) for key in ("Absolute upper-left X",
+                                                  "Absolute upper-left Y", "Width", "Height"))
+
+    def window_size(self, window=None):
+        return self.window_place(window)[2:]
 
     def screenshot(self, window=None):
         result = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)],
@@ -308,9 +313,11 @@ class ProgramTestCase(unittest.TestCase):
 
     # The server's font path; None keeps the usual one.
     x_font_path = None
+    # The server's one screen, which is also its one display mode.
+    screen_size = (1280, 1024)
 
     def setUp(self):
-        self.server = XServer(font_path=self.x_font_path)
+        self.server = XServer(*self.screen_size, font_path=self.x_font_path)
         self.programs = []
         self.folder = tempfile.TemporaryDirectory()
 

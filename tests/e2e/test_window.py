@@ -1,5 +1,7 @@
-"""The program's window: size, first screen, closing, working directory."""
+"""The program's window: size, first screen, closing, working directory, and what the player does
+to it: resizing, covering, minimising, full screen."""
 
+import subprocess
 import time
 import unittest
 
@@ -7,11 +9,36 @@ import numpy as np
 
 from harness import TIME_FACTOR, ProgramTestCase, read_text_cells
 
+# A text screen with no cursor to blink, and a 320 x 200 four-colour picture.
+TEXT_SCREEN = 'SetCursorPosition - - 0\nPrintText "Hello after a minimise" 1\n'
+PICTURE_SCREEN = ("SetScreenMode 1\nDrawLine 10 10 300 190 1\nDrawCircle 160 100 60 2\n"
+                  "DrawCircle 160 100 30 3\nDrawLine 0 199 319 0 3\n")
+SCREENS = [("text screen", TEXT_SCREEN, (400, 640)),
+           ("320 x 200 screen", PICTURE_SCREEN, (200, 320))]
+
+
+def minimum_size(program):
+    """The smallest size the window lets a window manager give it, as (width, height)."""
+    hints = program.server.run("xprop", "-id", str(program.window), "WM_NORMAL_HINTS").stdout
+    for line in hints.splitlines():
+        if "minimum size:" in line:
+            width, _, height = line.partition("minimum size:")[2].split()
+            return int(width), int(height)
+    return None
+
+
+def wait_for_place(program, place):
+    deadline = time.monotonic() + 5 * TIME_FACTOR
+    while program.window_place() != place and time.monotonic() < deadline:
+        time.sleep(0.05)
+    return program.window_place()
+
 
 class WindowTest(ProgramTestCase):
     def test_the_window_opens_on_the_empty_text_screen_and_closes_with_exit_code_0(self):
         program = self.run_script("")
         self.assertEqual(program.window_size(), (640, 400))
+        self.assertEqual(minimum_size(program), (640, 400), "smaller would drop rows of text")
         pixels = program.wait_for_screen(lambda p: p.shape[:2] == (400, 640))
         self.assertTrue(np.all(pixels == 0), "the empty text screen is black")
 
@@ -26,6 +53,7 @@ class WindowTest(ProgramTestCase):
         while program.window_size() != (320, 200) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertEqual(program.window_size(), (320, 200))
+        self.assertEqual(minimum_size(program), (320, 200))
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
@@ -60,6 +88,7 @@ class WindowTest(ProgramTestCase):
             # window size, where the 640 x 400 page lands: x, y, width, height
             ((1280, 1000), (0, 100, 1280, 800), "doubled, centred down"),
             ((1000, 500), (180, 50, 640, 400), "one to one where twice does not fit"),
+            # Past the window's minimum size, as a window manager that ignores it may make it.
             ((320, 300), (0, 50, 320, 200), "halved to fit a smaller window"),
         ]
         # Screenshots hold only what lies on the screen: the larger windows start at its corner.
@@ -103,12 +132,76 @@ class WindowTest(ProgramTestCase):
                 self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
                 self.assertTrue(os.path.lexists(path))
 
+    def test_an_uncovered_or_restored_window_shows_its_picture_again_at_once(self):
+        for what, script, shape in SCREENS:
+            with self.subTest(what):
+                program = self.run_script(script)
+                before = program.wait_for_screen(lambda p: p.shape[:2] == shape and p.any())
+                window = str(program.window)
+                program.server.run("xdotool", "windowmove", window, "0", "0")
+                wait_for_place(program, (0, 0, shape[1], shape[0]))
+                # Minimised and restored: the window system drops what the window showed.
+                program.server.run("xdotool", "windowunmap", "--sync", window)
+                program.server.run("xdotool", "windowmap", "--sync", window)
+                program.wait_for_screen(lambda p: np.array_equal(p, before), timeout=1)
+                # Another window laid over it and taken away again.
+                cover = subprocess.Popen(["xlogo", "-geometry", "700x500+0+0"],
+                                         env=program.server.env())
+                try:
+                    program.wait_for_screen(lambda p: not np.array_equal(p, before))
+                finally:
+                    cover.kill()
+                    cover.wait()
+                program.wait_for_screen(lambda p: np.array_equal(p, before), timeout=1)
+                program.close()
+                self.assertEqual(program.wait(timeout=5), 0)
+
     @staticmethod
     def _build_dir():
         from harness import BUILD
         import os
         return os.path.realpath(BUILD)
 
+
+class FullScreenTest(ProgramTestCase):
+    # One display mode far larger than the screens, as Xvfb and most desktops offer today.
+    screen_size = (1920, 1080)
+
+    def test_full_screen_enlarges_in_whole_steps_and_gives_the_window_back(self):
+        # the screen, its page in pixels (rows, columns), and how much larger full screen is
+        cases = [("text screen", TEXT_SCREEN, (400, 640), 2),
+                 ("320 x 200 screen, doubled and then twice again", PICTURE_SCREEN, (200, 320), 4)]
+        players_place = (100, 50, 1000, 700)
+        for what, script, shape, factor in cases:
+            with self.subTest(what):
+                program = self.run_script(script + 'WaitKey\nPrintText "Typed" 1\n')
+                page = program.wait_for_screen(lambda p: p.shape[:2] == shape and p.any())
+                window = str(program.window)
+                program.server.run("xdotool", "windowmove", window, *map(str, players_place[:2]))
+                program.server.run("xdotool", "windowsize", window, *map(str, players_place[2:]))
+                self.assertEqual(wait_for_place(program, players_place), players_place)
+
+                program.focus()
+                program.keys("alt+Return")
+                expected = np.zeros((1080, 1920, 3), dtype=np.uint8)
+                height, width = shape[0] * factor, shape[1] * factor
+                top, left = (1080 - height) // 2, (1920 - width) // 2
+                expected[top:top + height, left:left + width] = (
+                    page.repeat(factor, axis=0).repeat(factor, axis=1))
+                program.wait_for_screen(lambda p: np.array_equal(p, expected))
+
+                if shape == (400, 640):
+                    # Text printed in full screen shows there, enlarged like the rest.
+                    program.keys("space")
+                    program.wait_for_screen(lambda p: read_text_cells(
+                        p[top:top + height:factor, left:left + width:factor], 80, 25)[1]
+                        .startswith("Typed"))
+
+                # The only mode is no 4:3 one: the next press goes back to the window.
+                program.keys("alt+Return")
+                self.assertEqual(wait_for_place(program, players_place), players_place)
+                program.close()
+                self.assertEqual(program.wait(timeout=5), 0)
 
 if __name__ == "__main__":
     unittest.main()

@@ -71,6 +71,30 @@ TEST(FrameScaling, AShrunkFrameTakesTheNearestPixels) {
     EXPECT_EQ(window, (std::vector<std::uint32_t>{0, 0, 1, 3, 0, 0}));
 }
 
+TEST(FrameScaling, AnEnlargedPartRepaintsOnlyItsOwnBlocks) {
+    // Given the 3 x 2 frame already enlarged twice into an 8 x 7 window at (1, 1)
+    constexpr int Pitch = 9;
+    std::vector<std::uint32_t> window(Pitch * 7, 0);
+    ScaleFrame(SmallFrame.data(), 3, 2, window.data(), 8, 7, Pitch);
+    const FramePlacement placed = PlaceFrame(3, 2, 8, 7);
+    ASSERT_EQ(WholeFactor(placed, 3), 2);
+    // When its middle column changes and only that part is enlarged
+    std::vector<std::uint32_t> frame = SmallFrame;
+    frame[1] = 7;
+    frame[4] = 8;
+    const FramePlacement covered =
+        EnlargeFramePart(frame.data(), 3, {1, 0, 1, 2}, placed, 2, window.data(), Pitch);
+    // Then the window holds the whole new frame enlarged, and the part's blocks are what it covers
+    std::vector<std::uint32_t> expected(Pitch * 7, 0);
+    ScaleFrame(frame.data(), 3, 2, expected.data(), 8, 7, Pitch);
+    EXPECT_EQ(window, expected);
+    EXPECT_EQ(covered.x, 3);
+    EXPECT_EQ(covered.y, 1);
+    EXPECT_EQ(covered.width, 2);
+    EXPECT_EQ(covered.height, 4);
+    EXPECT_EQ(WholeFactor(PlaceFrame(3, 2, 2, 2), 3), 0) << "a shrunk frame has no whole factor";
+}
+
 struct PointCase {
     const char* name;
     int x;
