@@ -38,4 +38,24 @@ std::optional<std::string> TakeFirstLineOfRegularFile(const std::string& path,
     return head;
 }
 
+std::optional<RegularFile> OpenRegularFile(const std::string& path) {
+    // Opened without waiting, so that a pipe without a writer cannot hold the caller; what was
+    // opened is checked, not the name.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(file);
+        return std::nullopt;
+    }
+    std::FILE* stream = ::fdopen(file, "rb");
+    if (stream == nullptr) {
+        ::close(file);
+        return std::nullopt;
+    }
+    return RegularFile{stream, static_cast<std::uint64_t>(status.st_size)};
+}
+
 } // namespace platform
