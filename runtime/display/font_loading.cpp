@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/platform.h"
 #include "runtime/display/font_table.h"
 #include "runtime/display/glyphs.h"
 #include "runtime/display/truetype_glyph.h"
@@ -62,11 +63,16 @@ void ClearSlot(std::int32_t slot) {
     FontFlags[slot] = 0;
 }
 
+// Whether a font of this size could ever be shown: its cells must fit the largest window.
+bool ShowableSize(double size) {
+    return size > 0 && size <= platform::LargestWindowSize().height;
+}
+
 } // namespace
 
 std::int32_t LoadFont(std::string_view path, double size, std::uint32_t flags) {
     const std::int32_t slot = FreeSlot();
-    if (slot == 0) {
+    if (slot == 0 || !ShowableSize(size)) {
         return 0;
     }
     const std::string file(path);

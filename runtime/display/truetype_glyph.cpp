@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <new>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace runtime {
 
@@ -20,10 +25,16 @@ bool CopyRendering(SDL_Surface* rendered, GlyphImage& image) {
     if (rendered == nullptr) {
         return false;
     }
+    // A character too large for the memory left is not drawn, like one the font cannot render.
+    try {
+        image.ink.resize(static_cast<std::size_t>(rendered->w) *
+                         static_cast<std::size_t>(rendered->h));
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(rendered);
+        return false;
+    }
     image.width = rendered->w;
     image.height = rendered->h;
-    image.ink.resize(static_cast<std::size_t>(image.width) *
-                     static_cast<std::size_t>(image.height));
     SDL_LockSurface(rendered);
     const auto* pixels = static_cast<const std::uint8_t*>(rendered->pixels);
     for (int y = 0; y < image.height; ++y) {
@@ -53,7 +64,17 @@ void QuitTrueType() {
 }
 
 void* OpenTrueTypeFont(const std::string& path, int pointSize) {
-    return TTF_OpenFont(path.c_str(), pointSize);
+    const std::optional<platform::RegularFile> file = platform::OpenRegularFile(path);
+    if (!file) {
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromFP(file->stream, SDL_TRUE);
+    if (source == nullptr) {
+        std::fclose(file->stream);
+        return nullptr;
+    }
+    // The library closes the source, also when it cannot open the font.
+    return TTF_OpenFontRW(source, 1, pointSize);
 }
 
 void CloseTrueTypeFont(void* font) {
@@ -110,11 +131,16 @@ bool RenderTrueTypeText(void* font, std::u16string_view text, std::uint32_t fore
     if (rendered == nullptr) {
         return false;
     }
+    try {
+        image.pixels.resize(static_cast<std::size_t>(rendered->w) *
+                            static_cast<std::size_t>(rendered->h));
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(rendered);
+        return false;
+    }
     // Shaded images are 8-bit with a palette ramp from the background to the foreground.
     image.width = rendered->w;
     image.height = rendered->h;
-    image.pixels.resize(static_cast<std::size_t>(image.width) *
-                        static_cast<std::size_t>(image.height));
     const SDL_Palette* palette = rendered->format->palette;
     SDL_LockSurface(rendered);
     const auto* pixels = static_cast<const std::uint8_t*>(rendered->pixels);

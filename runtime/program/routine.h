@@ -34,7 +34,13 @@ public:
     Routine() : temporaryMark_(TemporaryMark()) {}
 
     template <typename Body> void Statement(std::uint32_t lineIndex, Body&& body) {
-        std::forward<Body>(body)();
+        // An operation whose memory runs out ends where it stands, as an error the program
+        // sees; the program goes on.
+        try {
+            std::forward<Body>(body)();
+        } catch (const std::bad_alloc&) {
+            RaiseError(OutOfMemoryError);
+        }
         ReleaseTemporaries(temporaryMark_);
         CheckAfterStatement(lineIndex);
     }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "runtime/display/font_table.h"
@@ -44,6 +45,11 @@ TEST_F(FontLoading, SizesGiveTheCellHeightAndMonospaceTheCellWidth) {
 TEST_F(FontLoading, FailuresGiveZeroAndKeepTheSlotFree) {
     EXPECT_EQ(LoadFont(ProportionalFont, 16, FontMonospace), 0); // not fixed-width
     EXPECT_EQ(LoadFont(std::string(TEST_FONT_DIR) + "/missing.ttf", 16, 0), 0);
+    // Devices are refused unread, and so are sizes whose cells no window could show.
+    EXPECT_EQ(LoadFont("/dev/zero", 16, 0), 0);
+    for (const double size : {0.0, -1.0, -1e300, 16385.0, 65535.0, std::nan("")}) {
+        EXPECT_EQ(LoadFont(MonoFont, size, 0), 0) << size;
+    }
     EXPECT_EQ(FontHandles[32], nullptr);
     EXPECT_EQ(LoadFont(MonoFont, 16, 0), 32);
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
+#include "platform/null/null_platform.h"
 #include "runtime/core/run_state.h"
 #include "runtime/values/conventional_memory.h"
 
@@ -67,6 +69,18 @@ TEST_F(CalledRoutineTest, FramesAreGivenBackAndBodiesSkippedWhileAnErrorIsPendin
     CalledRoutine routine;
     EXPECT_TRUE(routine.Skipped());
     PendingError = 0;
+}
+
+TEST_F(CalledRoutineTest, MemoryRunningOutInAStatementIsReportedAndTheProgramGoesOn) {
+    platform::null::Reset();
+    Routine routine;
+    bool nextRan = false;
+    routine.Statement(7, [] { throw std::bad_alloc(); });
+    routine.Statement(8, [&] { nextRan = true; });
+    ASSERT_EQ(platform::null::Get().messageBoxes.size(), 1u);
+    EXPECT_EQ(platform::null::Get().messageBoxes[0].caption, "Unhandled Error #7");
+    EXPECT_EQ(platform::null::Get().messageBoxes[0].text, "Line:7\nOut of memory\nContinue?");
+    EXPECT_TRUE(nextRan);
 }
 
 } // namespace
