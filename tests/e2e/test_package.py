@@ -5,6 +5,7 @@ its link in usr/games up to the title logo."""
 import glob
 import gzip
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -22,6 +23,11 @@ PROGRAM_FOLDER_FILES = ("pustulon", "libpustulon-inputmethod.so", "zit.wav", "fh
 ICON_SIZES = (32, 64, 128)
 # The desktop's reverse-DNS name of the game: the desktop entry, the metainfo and the icons.
 APP_ID = "org.example.Pustulon"
+# What lintian may say about a sanitizer build's package, and about no other: its binaries keep
+# their symbols for the checkers' reports and suppressions, and checker builds leave out the
+# hardening flags (the checked functions would hide calls from the checkers).
+SANITIZER_BUILD_LINTIAN_TAGS = ("unstripped-binary-or-object", "hardening-no-bindnow",
+                                "hardening-no-fortify-functions")
 
 
 def run(*arguments, timeout=300):
@@ -50,13 +56,37 @@ class PackageTest(ProgramTestCase):
     def path(self, *parts):
         return os.path.join(self.root, *parts)
 
-    def test_lintian_finds_no_errors(self):
-        # A sanitizer build's package keeps its symbols on purpose.
-        expected = ["--suppress-tags", "unstripped-binary-or-object"] if SANITIZER_BUILD else []
-        result = run("lintian", "--no-tag-display-limit", *expected, self.package)
+    def test_lintian_finds_nothing_even_pedantic(self):
+        # The tags decide, not lintian's exit code, which then only tells a failed run.
+        result = run("lintian", "-I", "--pedantic", "--fail-on", "none", "--tag-display-limit",
+                     "0", self.package)
         report = result.stdout + result.stderr
-        self.assertNotIn("E:", [line[:2] for line in result.stdout.splitlines()], report)
-        self.assertIn(result.returncode, (0, 1), report)
+        self.assertEqual(result.returncode, 0, report)
+        tags = {line.split()[2] for line in result.stdout.splitlines() if line[1:3] == ": "}
+        accepted = set(SANITIZER_BUILD_LINTIAN_TAGS) if SANITIZER_BUILD else set()
+        self.assertEqual(tags - accepted, set(), report)
+
+    @unittest.skipIf(SANITIZER_BUILD, "a sanitizer build is neither hardened nor stripped")
+    def test_the_installed_binaries_are_hardened_and_carry_no_compiler_notes(self):
+        # lintian does not look for the stack guard; readelf shows it and the other measures.
+        for name, checked_functions in (("pustulon", True),
+                                        ("libpustulon-inputmethod.so", False)):
+            with self.subTest(name):
+                binary = self.path(PROGRAM_FOLDER, name)
+                dynamic = run("readelf", "--wide", "--dynamic", binary).stdout
+                segments = run("readelf", "--wide", "--program-headers", binary).stdout
+                sections = run("readelf", "--wide", "--section-headers", binary).stdout
+                symbols = run("readelf", "--wide", "--dyn-syms", binary).stdout
+                imported = set(re.findall(r" UND (\w+)", symbols))
+                self.assertIn("BIND_NOW", dynamic)
+                self.assertIn("GNU_RELRO", segments)
+                self.assertIn("__stack_chk_fail", imported)
+                if checked_functions:
+                    self.assertTrue(any(re.fullmatch(r"__\w+_chk", symbol) and
+                                        symbol != "__stack_chk_fail" for symbol in imported),
+                                    imported)
+                section_names = set(re.findall(r"^\s*\[\s*\d+\] (\S+)", sections, re.MULTILINE))
+                self.assertFalse({".comment", ".note"} & section_names, section_names)
 
     def test_the_package_needs_its_libraries_and_brings_the_x_core_fonts(self):
         fields = {}
