@@ -56,9 +56,20 @@ void EndChildProcesses() {
     }
 }
 
+// A hang-up (the terminal that started the program went away) ends the program as a termination
+// signal does, through SDL's own handler of that: the window closes and what a message box runs
+// in goes with the program.
+void EndOnHangUp() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { raise(SIGTERM); };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 } // namespace
 
 bool Init(std::string& error) {
+    EndOnHangUp();
     LeaveWhenWindowServerIsLost();
     // The player may resize the window; the frame then scales to it.
     return sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE);

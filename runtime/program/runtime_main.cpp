@@ -68,7 +68,10 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
         return ExitWindowSystemFailed;
     }
     std::atexit(platform::Shutdown);
-    SynchroniseClock();
+    if (!SynchroniseClock(platform::EndRequested)) {
+        // Closed before the program began: nothing has started that must be stopped.
+        return 0;
+    }
     if (!InitTrueType()) {
         return ExitTrueTypeFailed;
     }

@@ -16,11 +16,14 @@ constexpr std::uint32_t MillisecondsPerDay = 86400000;
 constexpr double TicksPerMillisecond = 0.0182;
 } // namespace
 
-void SynchroniseClock() {
+bool SynchroniseClock(bool (*endRequested)()) {
     std::time_t now = std::time(nullptr);
     if (now != static_cast<std::time_t>(-1)) {
         const std::time_t start = now;
         while (now == start) {
+            if (endRequested()) {
+                return false;
+            }
             platform::SleepMs(1);
             now = std::time(nullptr);
         }
@@ -34,6 +37,7 @@ void SynchroniseClock() {
     } else {
         DayOffset = 0;
     }
+    return true;
 }
 
 std::uint32_t MillisecondsOfDayAt(std::uint32_t ticks) {

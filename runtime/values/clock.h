@@ -17,8 +17,9 @@ extern std::atomic<std::uint32_t> DayOffset;
 extern std::atomic<std::uint32_t> MillisecondsOfDay;
 
 // Waits for the next wall-clock second (at most one second) and fixes ClockBaseTicks and
-// DayOffset there.
-void SynchroniseClock();
+// DayOffset there. Returns false at once, with nothing fixed, when `endRequested` says the
+// program is to end meanwhile.
+bool SynchroniseClock(bool (*endRequested)());
 
 // The milliseconds of the day at `ticks`: (ticks - ClockBaseTicks + DayOffset) mod 86400000.
 std::uint32_t MillisecondsOfDayAt(std::uint32_t ticks);

@@ -3,6 +3,7 @@ could run for minutes end at once or are refused, and a program thread that reac
 time (a long statement, an error dialog) is not waited for."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -65,22 +66,54 @@ class ClosingTest(ProgramTestCase):
         self.assertTrue(np.all(pixels[240] == 255), "the whole row in white")
         self.close_and_expect_exit_0_within_a_second(program)
 
-    def test_text_screen_too_large_for_any_window_is_refused_and_a_close_ends_its_dialog(self):
-        program = self.run_script('SetTextWidth 0 100000 100000\nEcho "after"\n')
-        box = program.find_window("Unhandled Error #5", timeout=5)
-        self.assertEqual(program.window_size(), (640, 400), "the screen stays as it was")
-        dialogs = running_children(program.process.pid)
-        self.assertTrue(dialogs, "the dialog runs in a child process")
+    def test_a_dialog_ends_with_the_program_however_it_is_asked_to_end(self):
+        ways = [("window closed", lambda program: program.close()),
+                ("terminated", lambda program: program.process.send_signal(signal.SIGTERM)),
+                ("interrupted", lambda program: program.process.send_signal(signal.SIGINT)),
+                ("hung up", lambda program: program.process.send_signal(signal.SIGHUP))]
+        for way, end in ways:
+            with self.subTest(way):
+                # A text screen too large for any window is refused with a dialog.
+                program = self.run_script('SetTextWidth 0 100000 100000\nEcho "after"\n')
+                box = program.find_window("Unhandled Error #5", timeout=5)
+                self.assertEqual(program.window_size(), (640, 400), "the screen stays as it was")
+                dialogs = running_children(program.process.pid)
+                self.assertTrue(dialogs, "the dialog runs in a child process")
 
-        self.close_and_expect_exit_0_within_a_second(program)
+                started = time.monotonic()
+                end(program)
+                self.assertEqual(program.wait(timeout=5), 0)
+                self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
 
-        self.assertNotIn("after", program.output())
-        deadline = time.monotonic() + 1.0 * TIME_FACTOR
-        while any(map(still_running, dialogs)) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        self.assertFalse(any(map(still_running, dialogs)), "no dialog is left behind")
-        self.assertNotIn(box, self.server.top_level_windows("Unhandled Error #5"))
+                self.assertNotIn("after", program.output())
+                deadline = time.monotonic() + 1.0 * TIME_FACTOR
+                while any(map(still_running, dialogs)) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                self.assertFalse(any(map(still_running, dialogs)), "no dialog is left behind")
+                self.assertNotIn(box, self.server.top_level_windows("Unhandled Error #5"))
 
+    def test_a_close_while_start_up_waits_for_the_clock_ends_the_program_at_once(self):
+        # Start-up waits for the wall clock's next second. Started just after one, the program
+        # makes its window long before the wait ends; a machine too slow for that tries again.
+        for attempt in range(5):
+            time.sleep(1.05 - time.time() % 1.0)
+            program = self.start("scriptrun", self.script('Echo "began"\n'))
+            window = None
+            while window is None and time.time() % 1.0 < 0.7:
+                # Not yet named nor shown: found by its process.
+                found = self.server.run("xdotool", "search", "--pid",
+                                        str(program.process.pid)).stdout.split()
+                window = int(found[0]) if found else None
+            if window is None:
+                program.kill()
+                continue
+            started = time.monotonic()
+            program.close(window)
+            self.assertEqual(program.wait(timeout=5), 0)
+            self.assertLess(time.monotonic() - started, 0.5 * TIME_FACTOR)
+            self.assertNotIn("began", program.output(), "the program never began")
+            return
+        self.skipTest("the window never came in time to close it during the wait")
 
 if __name__ == "__main__":
     unittest.main()
