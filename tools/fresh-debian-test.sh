@@ -128,11 +128,13 @@ report_packages() {
             step, $4 - $1, ($6 - $3) / 1e6, ($5 - $2) / 1e6 }'
 }
 
-# The packages only the tests need, by the repository's own list, that the root has.
+# The packages only the tests need, by the repository's own list, that the root has; fails
+# when the list cannot be read, which would otherwise pass as no package found.
 installed_test_packages() {
-    local package
-    for package in $(in_root runuser --login "$user" \
-        --command "pustulon/tools/install-deps.sh --list-tests"); do
+    local packages package
+    packages=$(in_root runuser --login "$user" \
+        --command "pustulon/tools/install-deps.sh --list-tests") && [ -n "$packages" ] || return 1
+    for package in $packages; do
         if in_root dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
             grep -q 'install ok installed'; then
             echo "$package"
@@ -151,7 +153,10 @@ prove_run() {
         return 1
     fi
     local extra
-    extra=$(installed_test_packages)
+    if ! extra=$(installed_test_packages); then
+        echo "== The list of the tests' packages could not be read"
+        return 1
+    fi
     if [ -n "$extra" ]; then
         echo "== make run installed packages only the tests need: ${extra//$'\n'/ }"
         return 1
