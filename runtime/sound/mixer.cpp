@@ -4,7 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <cstring>
+#include <cstdio>
+#include <optional>
+
+#include "platform/files.h"
+#include "runtime/sound/sound_file_header.h"
 
 namespace runtime {
 
@@ -27,29 +31,52 @@ bool OpenDeviceInFormat() {
     return Mix_OpenAudioDevice(SampleRateHz, AUDIO_S16LSB, 2, DeviceBufferFrames, nullptr, 0) == 0;
 }
 
-// Whether the file starts as a WAV (RIFF) or AIFF (FORM) file: the kinds the music player reads
-// with its own reader.
-bool HasWaveOrAiffHeader(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
-        return false;
+// A sound file opened for the mixer as an SDL stream that closes the file with itself. Only a
+// regular file is opened (a pipe or a device could never end); a WAV or AIFF file only when its
+// header is one the readers take and every frame it announces is there, since the music
+// player's own reader plays whatever part of a cut-off file is there and divides by zero on a
+// channel count past 255; a file of another kind only when it is no larger than a sound may
+// take decoded, since some of the mixer's readers take a file whole to find out its kind.
+struct OpenedFile {
+    SDL_RWops* source = nullptr;
+    SoundFileHeader header;
+};
+
+std::optional<OpenedFile> OpenForMixer(const char* path) {
+    const std::optional<platform::RegularFile> file = platform::OpenRegularFile(path);
+    if (!file) {
+        return std::nullopt;
     }
-    char magic[4] = {};
-    const bool read = SDL_RWread(file, magic, sizeof magic, 1) == 1;
-    SDL_RWclose(file);
-    return read && (std::memcmp(magic, "RIFF", 4) == 0 || std::memcmp(magic, "FORM", 4) == 0);
+    const SoundFileHeader header = ReadSoundFileHeader(file->stream, file->sizeBytes);
+    const bool taken = header.waveOrAiff ? header.whole : file->sizeBytes <= LargestSoundBytes;
+    SDL_RWops* source = nullptr;
+    if (taken && std::fseek(file->stream, 0, SEEK_SET) == 0) {
+        source = SDL_RWFromFP(file->stream, SDL_TRUE);
+    }
+    if (source == nullptr) {
+        std::fclose(file->stream);
+        return std::nullopt;
+    }
+    return OpenedFile{source, header};
 }
 
-// Whether the whole-file loader accepts the file. Its readers refuse a cut-off file and a
-// channel count the device cannot convert; the music player's reader plays whatever part of a
-// cut-off file is there and divides by zero on a channel count past 255.
-bool LoadsWhole(const char* path) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
-    if (chunk == nullptr) {
+// Whether the file, decoded whole to the device format, stays within LargestSoundBytes. A WAV
+// or AIFF file says so in its header; another kind is measured by the music player, which
+// streams it (a kind it cannot measure is not loaded whole). The source is left at its start.
+bool DecodedSizeSane(const OpenedFile& file) {
+    if (file.header.waveOrAiff) {
+        return LoadedBytes(file.header) <= LargestSoundBytes;
+    }
+    Mix_Music* music = Mix_LoadMUS_RW(file.source, 0);
+    if (music == nullptr) {
         return false;
     }
-    Mix_FreeChunk(chunk);
-    return true;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    constexpr double LargestSeconds =
+        static_cast<double>(LargestSoundBytes) / (SampleRateHz * BytesPerFrame);
+    return seconds >= 0.0 && seconds <= LargestSeconds &&
+           SDL_RWseek(file.source, 0, RW_SEEK_SET) == 0;
 }
 
 } // namespace
@@ -77,11 +104,15 @@ void CloseAudioDevice() {
 }
 
 SoundData* LoadSoundData(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
+    const std::optional<OpenedFile> file = OpenForMixer(path);
+    if (!file) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (!DecodedSizeSane(*file)) {
+        SDL_RWclose(file->source);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file->source, 1);
     if (chunk == nullptr) {
         return nullptr;
     }
@@ -147,14 +178,19 @@ void SetChannelPosition(int channel, int angleDegrees, int distance) {
 }
 
 StreamMusic* LoadStreamMusic(const char* path) {
-    if (HasWaveOrAiffHeader(path) && !LoadsWhole(path)) {
+    const std::optional<OpenedFile> file = OpenForMixer(path);
+    if (!file) {
         return nullptr;
     }
-    Mix_Music* music = Mix_LoadMUS(path);
+    Mix_Music* music = Mix_LoadMUS_RW(file->source, 1);
     if (music == nullptr) {
         return nullptr;
     }
     return new StreamMusic{music};
+}
+
+double StreamMusicSeconds(const StreamMusic* music) {
+    return Mix_MusicDuration(music->music);
 }
 
 bool StreamMusicIsMp3(const StreamMusic* music) {

@@ -30,7 +30,8 @@ bool OpenAudioDevice(int channelCount);
 void CloseAudioDevice();
 
 // Loads a whole sound file (WAV and the other kinds the mixer knows, converted to the device
-// format); nullptr when the file is missing, unreadable, cut short or of no known kind.
+// format); nullptr when the file is no regular file, is unreadable, cut short, of no known kind
+// or would take more than LargestSoundBytes (sound_file_header.h) decoded.
 SoundData* LoadSoundData(const char* path);
 // Sound data over frames already in the device format, taken as they stand; the buffer belongs
 // to the data from now on. `byteCount` may be less than the buffer holds.
@@ -54,8 +55,11 @@ void SetChannelVolume(int channel, int volume);
 // Angle in whole degrees (0 ahead, 90 right), distance 0 (near) to 255 (far).
 void SetChannelPosition(int channel, int angleDegrees, int distance);
 
-// Opens a file for the music player; nullptr when it is missing, cut short or of no known kind.
+// Opens a file for the music player, which streams it (a WAV or AIFF file is checked by its
+// header, never loaded); nullptr when it is no regular file, is cut short or of no known kind.
 StreamMusic* LoadStreamMusic(const char* path);
+// How long the music plays, in seconds; below 0 when the player cannot tell.
+double StreamMusicSeconds(const StreamMusic* music);
 bool StreamMusicIsMp3(const StreamMusic* music);
 // Frees the music, stopping it first if it plays.
 void FreeStreamMusic(StreamMusic* music);

@@ -1,5 +1,6 @@
 #include "runtime/sound/sound_files.h"
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -56,19 +57,18 @@ SoundHandle OpenStreamSound(const std::string& path, std::uint8_t requirements) 
         FreeStreamMusicIfAny();
         StreamSound.open = 0;
     }
-    StreamSound.length = -1.0;
-    if ((requirements & LengthCapability) != 0) {
-        SoundData* whole = LoadSoundData(path.c_str());
-        if (whole == nullptr) {
-            return NoSound;
-        }
-        StreamSound.length = SecondsOfBytes(SoundDataBytes(whole));
-        ReleaseSoundData(whole);
-    }
     StreamMusic* music = LoadStreamMusic(path.c_str());
     if (music == nullptr) {
         return NoSound;
     }
+    // "LEN" asks for a file whose length is known without decoding it.
+    const double seconds =
+        (requirements & LengthCapability) != 0 ? StreamMusicSeconds(music) : -1.0;
+    if ((requirements & LengthCapability) != 0 && seconds < 0.0) {
+        FreeStreamMusic(music);
+        return NoSound;
+    }
+    StreamSound.length = seconds;
     SetMusicVolume(MaximumVolume);
     StreamSound.volume = 1.0f;
     StreamSound.distanceFactor = 1.0f;
@@ -133,6 +133,11 @@ SoundHandle CopySound(SoundHandle handle) {
     if (copy == nullptr) {
         return NoSound;
     }
+    // The tone queue's player may close and free the sound meanwhile (the handle of a tone).
+    const std::lock_guard lock(SoundDataLock);
+    if (!SoundIsOpen(handle)) {
+        return NoSound;
+    }
     SoundData* data = sound.slot->data;
     ShareSoundData(data);
     return PublishSlotSound(*copy, data, sound.slot->capabilities);
@@ -159,6 +164,11 @@ void FreeClosedSounds() {
             FreeStreamMusicIfAny();
         }
     }
+    const std::lock_guard lock(SoundDataLock);
+    FreeClosedSlots();
+}
+
+void FreeClosedSlots() {
     for (int channel = 0; channel < SoundSlotCount; ++channel) {
         SoundSlot& slot = SoundSlots[channel];
         SoundHandle handle = slot.handle;
@@ -169,8 +179,8 @@ void FreeClosedSounds() {
         if (slot.playing != 0) {
             continue;
         }
-        // Both threads sweep: whoever frees the slot first releases its data. The data is read
-        // before the slot is given up, since a new sound may take the slot at once.
+        // The data is read before the slot is given up, since a new sound may take the slot
+        // at once.
         SoundData* data = slot.data;
         if (slot.handle.compare_exchange_strong(handle, NoSound)) {
             ReleaseSoundData(data);
@@ -183,18 +193,22 @@ void CloseAllSounds() {
     if (ErrorPending()) {
         return;
     }
-    EmptyToneQueue();
     if (StreamSound.open != 0 && StreamSound.closed == 0) {
         StopSound(StreamSoundHandle);
         CloseSound(StreamSoundHandle);
     }
+    // Held from emptying the queue to the last free: the player can neither start a queued
+    // sound after the queue was emptied nor one whose data goes.
+    const std::lock_guard lock(SoundDataLock);
+    EmptyToneQueue();
     for (SoundSlot& slot : SoundSlots) {
         const SoundHandle handle = slot.handle;
         if (handle != NoSound && slot.closed == 0) {
             StopSound(handle);
-            CloseSound(handle);
+            slot.closed = 1;
         }
     }
+    FreeClosedSlots();
 }
 
 void PlayFileOnce(const StringValue* name, bool sync, double volume) {

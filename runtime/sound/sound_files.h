@@ -36,6 +36,10 @@ void CloseSound(SoundHandle handle);
 // Frees the closed sounds that no longer play.
 void FreeClosedSounds();
 
+// The slot sounds' part of FreeClosedSounds, for a caller that holds SoundDataLock (the tone
+// queue's player, which frees the tones it has played). Either thread.
+void FreeClosedSlots();
+
 // Empties the ToneQueue, then stops and closes every sound not yet closed.
 void CloseAllSounds();
 

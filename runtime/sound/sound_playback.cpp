@@ -1,6 +1,7 @@
 #include "runtime/sound/sound_playback.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
@@ -77,6 +78,8 @@ void StartStream(bool repeat) {
 }
 
 void Start(SoundHandle handle, bool repeat) {
+    // Held until the mixer has the slot's data: the tone queue's player may free a tone's.
+    const std::lock_guard lock(SoundDataLock);
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
         return;
@@ -114,6 +117,10 @@ double StreamPosition() {
 
 void PlaySound(SoundHandle handle) {
     Start(handle, false);
+}
+
+void PlayOpenSlotSound(const FoundSound& sound, SoundHandle handle) {
+    StartSlot(sound, handle, false);
 }
 
 void LoopSound(SoundHandle handle) {
@@ -203,7 +210,7 @@ void SetSoundPosition(SoundHandle handle, double seconds) {
     if (!sound.found) {
         return;
     }
-    if (seconds < 0.0 || StreamSound.looping != 0) {
+    if (!(seconds >= 0.0 && seconds <= LongestSoundSeconds) || StreamSound.looping != 0) {
         RaiseError(IllegalFunctionCall);
         return;
     }
@@ -234,6 +241,10 @@ double SoundLength(SoundHandle handle) {
 void SetSoundLimit(SoundHandle handle, double seconds) {
     const FoundSound sound = FindSound(handle);
     if (!sound.found) {
+        return;
+    }
+    if (!(std::fabs(seconds) <= LongestSoundSeconds)) {
+        RaiseError(IllegalFunctionCall);
         return;
     }
     if (sound.slot != nullptr) {

@@ -5,6 +5,7 @@
 
 namespace runtime {
 
+std::mutex SoundDataLock;
 StreamSoundState StreamSound;
 std::array<SoundSlot, SoundSlotCount> SoundSlots;
 std::atomic<SoundHandle> NextSoundHandle{FirstSlotSoundHandle};
@@ -43,7 +44,17 @@ SoundHandle TakeNextSoundHandle() {
     return handle;
 }
 
+std::uint8_t CapabilitiesOf(const FoundSound& sound) {
+    return sound.slot != nullptr ? sound.slot->capabilities : StreamSound.capabilities;
+}
+
+} // namespace
+
 FoundSound FindOpenSound(SoundHandle handle) {
+    // A free slot holds handle 0: no sound is open under it.
+    if (handle == NoSound) {
+        return {};
+    }
     if (handle == StreamSoundHandle) {
         if (StreamSound.open != 0 && StreamSound.closed == 0) {
             return {nullptr, 0, true};
@@ -58,12 +69,6 @@ FoundSound FindOpenSound(SoundHandle handle) {
     }
     return {};
 }
-
-std::uint8_t CapabilitiesOf(const FoundSound& sound) {
-    return sound.slot != nullptr ? sound.slot->capabilities : StreamSound.capabilities;
-}
-
-} // namespace
 
 double SecondsOfBytes(std::uint32_t byteCount) {
     return static_cast<double>(byteCount) / SampleRateHz / BytesPerFrame;
@@ -83,8 +88,7 @@ FoundSound FindSound(SoundHandle handle, std::uint8_t capability) {
 }
 
 bool SoundIsOpen(SoundHandle handle) {
-    // A free slot holds handle 0: no sound is open under it.
-    return handle != NoSound && FindOpenSound(handle).found;
+    return FindOpenSound(handle).found;
 }
 
 void UpdateSlotPlaying(SoundSlot& slot, int channel) {
@@ -121,6 +125,7 @@ SoundHandle PublishSlotSound(SoundSlot& slot, SoundData* data, std::uint8_t capa
 }
 
 void ResetSoundState() {
+    const std::lock_guard lock(SoundDataLock);
     for (SoundSlot& slot : SoundSlots) {
         if (slot.handle != NoSound) {
             ReleaseSoundData(slot.data);

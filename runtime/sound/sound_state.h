@@ -1,12 +1,13 @@
 // The state of the sound files: the one stream sound played by the music player, the 256 slot
 // sounds each on its own mixer channel, and how a handle finds its sound. The program thread
-// and the main thread (tone queue, limit check) work on these records without a lock; every
-// field is a word of its own.
+// and the main thread (tone queue, limit check) work on these records; every field is a word of
+// its own, and only a slot's data is guarded by a lock (SoundDataLock).
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_handle.h"
@@ -37,6 +38,7 @@ struct StreamSoundState {
 // One slot sound; the slot's index is its mixer channel.
 struct SoundSlot {
     std::atomic<SoundHandle> handle{0}; // 0 = free; written last when a sound is made
+    // Freed only with SoundDataLock held; see there.
     std::atomic<SoundData*> data{nullptr};
     std::atomic<std::uint8_t> closed{0};
     std::atomic<std::uint8_t> playing{0};
@@ -53,6 +55,18 @@ struct SoundSlot {
     std::atomic<double> length{0.0};    // seconds
     std::atomic<std::uint8_t> capabilities{0};
 };
+
+// Who frees a slot's data while the tone queue's player may start it: data is freed only with
+// this lock held (FreeClosedSlots, CloseAllSounds, the audio reset), and whoever hands a slot's
+// data to the mixer (a start, a copy) holds it from finding the slot open until the mixer has
+// the data, so a slot found open under the lock keeps its data until the lock is let go. The
+// program thread takes it; the player on the main thread only tries it, and leaves its step to
+// a later pass while it is taken, so the event loop never waits for the program.
+// A lock rather than atomics alone, because each side's step is a check followed by an act:
+// the player finds a queued sound open and starts it; CloseAllSounds empties the queue and
+// must know that nothing queued starts after it returns. Both are rare (a tone starting, a
+// close), and the player's passes while a tone plays take no lock.
+extern std::mutex SoundDataLock;
 
 extern StreamSoundState StreamSound;
 extern std::array<SoundSlot, SoundSlotCount> SoundSlots;
@@ -75,8 +89,10 @@ struct FoundSound {
 // there is none or it lacks `capability` (0 asks for none); the result is then not found.
 FoundSound FindSound(SoundHandle handle, std::uint8_t capability = 0);
 
-// True while the handle names a sound made and not yet closed. Never raises and ignores a pending
-// error: the tone queue's player asks before it touches a sound the program may have closed.
+// The sound a handle names while it is made and not yet closed. Never raises and ignores a
+// pending error: the tone queue's player asks before it touches a sound the program may have
+// closed.
+FoundSound FindOpenSound(SoundHandle handle);
 bool SoundIsOpen(SoundHandle handle);
 
 // Clears the playing flag of a sound the mixer has finished with (a looping one never ends).

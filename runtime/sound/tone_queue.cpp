@@ -1,5 +1,7 @@
 #include "runtime/sound/tone_queue.h"
 
+#include <mutex>
+
 #include "runtime/core/run_state.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
@@ -36,16 +38,20 @@ void ReleaseToneWait(std::int32_t position) {
 }
 
 // True while the sound started before the read position still plays. The program may have
-// closed it already (CloseAllSounds): such a sound is neither asked about nor closed again.
+// closed it already (CloseAllSounds): a closed sound is not waited for. It only reads, so that
+// the passes while a tone plays take no lock.
 bool PreviousSoundPlays(SoundHandle previous) {
-    if (!SoundIsOpen(previous)) {
-        return false;
+    const FoundSound sound = FindOpenSound(previous);
+    return sound.found && sound.slot != nullptr && ChannelPlaying(sound.channel);
+}
+
+// Closes the sound started before, now ended, unless the program has; SoundDataLock is held.
+void ClosePreviousSound(SoundHandle previous) {
+    const FoundSound sound = FindOpenSound(previous);
+    if (sound.found && sound.slot != nullptr) {
+        sound.slot->closed = 1;
+        FreeClosedSlots();
     }
-    if (SoundPlaying(previous) != 0) {
-        return true;
-    }
-    CloseSound(previous);
-    return false;
 }
 
 } // namespace
@@ -63,22 +69,34 @@ void WaitForNextQueuedSound() {
 }
 
 void AdvanceToneQueue() {
-    std::int32_t position = ToneQueue.readPosition;
-    if (position == ToneQueue.writePosition) {
+    if (ToneQueue.readPosition == ToneQueue.writePosition ||
+        (ToneQueue.started != 0 &&
+         PreviousSoundPlays(ToneQueue.handles[PreviousPosition(ToneQueue.readPosition)]))) {
         return;
+    }
+    // A sound is about to be closed or started: the program must not free it meanwhile. While
+    // the program holds the lock (a close), this pass leaves the step to a later one.
+    const std::unique_lock lock(SoundDataLock, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return;
+    }
+    const std::int32_t position = ToneQueue.readPosition;
+    if (position == ToneQueue.writePosition) {
+        return; // emptied before the lock was taken
     }
     if (ToneQueue.started == 0) {
         ToneQueue.started = 1;
-    } else if (PreviousSoundPlays(ToneQueue.handles[PreviousPosition(position)])) {
-        return;
+    } else {
+        const SoundHandle previous = ToneQueue.handles[PreviousPosition(position)];
+        if (PreviousSoundPlays(previous)) {
+            return;
+        }
+        ClosePreviousSound(previous);
     }
     const SoundHandle next = ToneQueue.handles[position];
-    // The program may have emptied the queue meanwhile: its sounds are then not started.
-    if (!ToneQueue.readPosition.compare_exchange_strong(position, NextPosition(position))) {
-        return;
-    }
-    if (SoundIsOpen(next)) {
-        PlaySound(next);
+    ToneQueue.readPosition = NextPosition(position);
+    if (const FoundSound sound = FindOpenSound(next); sound.found && sound.slot != nullptr) {
+        PlayOpenSlotSound(sound, next);
     }
     // Only now: a program that waits for this sound finds it playing when it goes on.
     ReleaseToneWait(position);

@@ -19,7 +19,8 @@ struct ToneQueueState {
     std::array<std::atomic<SoundHandle>, ToneQueueLength> handles{};
     // Next free place. Writer: the thread that queues (the program thread).
     std::atomic<std::int32_t> writePosition{0};
-    // Next sound to start. Writers: the event loop's player; the program thread empties.
+    // Next sound to start. Writers, each holding SoundDataLock: the event loop's player; the
+    // program thread when it empties the queue.
     std::atomic<std::int32_t> readPosition{0};
     // 1 once the first queued sound has started: before that no sound comes before the one at
     // the read position. Writer: the player.
@@ -42,10 +43,12 @@ void WaitForNextQueuedSound();
 
 // The event loop's player, once a pass on the main thread: when the sound before the read
 // position has ended, closes it and starts the next one, letting a program that waits for it
-// go on. The last sound started stays open until another one is queued behind it.
+// go on. The last sound started stays open until another one is queued behind it. Never waits:
+// while the program holds SoundDataLock the step is left to a later pass.
 void AdvanceToneQueue();
 
-// Drops every sound not yet started; a program waiting for one of them goes on.
+// Drops every sound not yet started; a program waiting for one of them goes on. The caller
+// holds SoundDataLock.
 void EmptyToneQueue();
 
 // Puts the queue back to its start-up state, for a fresh audio start.

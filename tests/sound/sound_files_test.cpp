@@ -1,5 +1,7 @@
 #include "runtime/sound/sound_files.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -74,7 +76,16 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
         WriteFile("channels-256.wav",
                   whole.substr(0, 22) + std::string("\x00\x01", 2) + whole.substr(24)),
         WriteFile("channels-256.aiff", SilentAiff(256)),
+        // At 1 Hz a few samples would take gigabytes at the device's rate.
+        WriteFile("1-hertz.wav",
+                  whole.substr(0, 24) + std::string("\x01\x00\x00\x00", 4) + whole.substr(28)),
+        // Read until memory ran out, or waited for a writer for ever.
+        PathOf("zero.wav"),
+        "/dev/zero",
+        PathOf("fifo.wav"),
     };
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.wav"));
+    ASSERT_EQ(mkfifo(PathOf("fifo.wav").c_str(), 0600), 0);
     const std::optional<std::string_view> requirementTexts[] = {std::nullopt, "", "SYNC", "LEN"};
     for (const std::string& file : files) {
         for (const auto& requirements : requirementTexts) {
@@ -99,6 +110,35 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
         EXPECT_EQ(Open(file), StreamSoundHandle) << file;
         CloseSound(StreamSoundHandle);
     }
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, AWavFileTooLargeToLoadStreamsWithItsLengthButIsNoSlotSound) {
+    // A gigabyte of 44.1 kHz stereo silence, taking no room on the disk.
+    constexpr std::uint64_t DataBytes = std::uint64_t{1} << 30;
+    const std::string path =
+        WriteFile("1g.wav", std::string("RIFF\x24\x00\x00\x40WAVEfmt \x10\x00\x00\x00"
+                                        "\x01\x00\x02\x00\x44\xac\x00\x00\x10\xb1\x02\x00"
+                                        "\x04\x00\x10\x00"
+                                        "data\x00\x00\x00\x40",
+                                        44));
+    std::filesystem::resize_file(path, 44 + DataBytes);
+
+    EXPECT_EQ(Open(path, "SYNC"), NoSound);
+    ASSERT_EQ(Open(path, "LEN"), StreamSoundHandle);
+    EXPECT_NEAR(SoundLength(StreamSoundHandle), DataBytes / (44100.0 * 4), 1e-3);
+    PlaySound(StreamSoundHandle);
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), -1);
+    CloseAllSounds();
+    EXPECT_EQ(SlotsInUse(), 0);
+    EXPECT_EQ(TakeError(), 0);
+}
+
+TEST_F(SoundFilesTest, ALinkToAWholeFileOpensAsTheFileItself) {
+    const std::string tone = WriteTone("tone.wav", 0.2);
+    std::filesystem::create_symlink(tone, PathOf("linked.wav"));
+    EXPECT_EQ(Open(PathOf("linked.wav"), "SYNC"), 3);
+    EXPECT_EQ(Open(PathOf("linked.wav")), StreamSoundHandle);
     EXPECT_EQ(TakeError(), 0);
 }
 

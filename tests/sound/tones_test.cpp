@@ -143,6 +143,36 @@ TEST_F(TonesTest, AfterCloseAllSoundsTheQueueDropsItsSoundsAndALaterTonePlaysWit
     EXPECT_EQ(TakeError(), 0);
 }
 
+TEST_F(TonesTest, ClosingEverySoundWhileTheEventLoopStartsQueuedTonesFreesNothingItPlays) {
+    // Given the event loop playing the queue on a thread of its own, as fast as it can
+    StartAudio();
+    std::atomic<bool> finished{false};
+    std::thread eventLoop([&] {
+        while (!finished) {
+            AdvanceToneQueue();
+            std::this_thread::yield();
+        }
+    });
+
+    // When the program queues tones and closes every sound over and over, so that the player
+    // is often about to start a tone whose data the close frees
+    for (int round = 0; round < 3000; ++round) {
+        QueueTone(440.0, 0.001, false);
+        QueueTone(440.0, 0.001, false);
+        CloseAllSounds();
+    }
+    finished = true;
+    eventLoop.join();
+
+    // Then nothing faulted (the thread checker sees every hand-over), no error was raised on
+    // either thread, and the last close left no sound behind and no tone to start.
+    EXPECT_EQ(TakeError(), 0);
+    for (const SoundSlot& slot : SoundSlots) {
+        EXPECT_EQ(slot.handle, NoSound);
+    }
+    EXPECT_EQ(ToneQueue.readPosition, ToneQueue.writePosition);
+}
+
 TEST_F(TonesTest, WithoutAFreeSlotAToneIsDroppedAndTheProgramNotHeld) {
     StartAudio();
     for (int made = 1; made < SoundSlotCount; ++made) {
