@@ -3,7 +3,8 @@
 //   StartAudio
 //   OpenSound "name" ["requirements"]      prints the handle
 //   MakeRawSound frames [sample]           frames whose every sample is `sample` (0 when not
-//                                          given); prints the handle
+//                                          given); prints the handle; raises 5 for a count
+//                                          below 0 or past what a loaded sound may take
 //   CopySound handle                       prints the handle
 //   PlaySound, LoopSound, StopSound, PauseSound, CloseSound handle
 //   SoundPlaying, SoundPaused handle       print -1 or 0
@@ -21,9 +22,11 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_balance.h"
+#include "runtime/sound/sound_file_header.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
 #include "runtime/sound/tones.h"
@@ -53,9 +56,16 @@ void OpenSound(Call& call) {
 }
 
 void MakeRawSound(Call& call) {
-    const auto frames = static_cast<std::uint32_t>(call.Integer(0));
+    // The count is anything the script wrote: it is bounded before it is multiplied.
+    const std::int64_t frames = call.Integer(0);
     const auto sample = static_cast<std::int16_t>(call.Integer(1));
-    const std::uint32_t byteCount = frames * runtime::BytesPerFrame;
+    constexpr auto MostFrames =
+        static_cast<std::int64_t>(runtime::LargestSoundBytes / runtime::BytesPerFrame);
+    if (frames < 0 || frames > MostFrames) {
+        runtime::RaiseError(runtime::IllegalFunctionCall);
+        return;
+    }
+    const auto byteCount = static_cast<std::uint32_t>(frames * runtime::BytesPerFrame);
     auto samples = std::make_unique<std::uint8_t[]>(byteCount);
     for (std::uint32_t at = 0; at < byteCount; at += sizeof sample) {
         std::memcpy(&samples[at], &sample, sizeof sample);

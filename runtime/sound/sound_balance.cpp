@@ -55,6 +55,11 @@ void SetSoundBalance(SoundHandle handle, double x, double y, double z) {
     if (!sound.found) {
         return;
     }
+    // A point that is no number has neither angle nor distance.
+    if (std::isnan(x) || std::isnan(y) || std::isnan(z)) {
+        RaiseError(IllegalFunctionCall);
+        return;
+    }
     if (sound.slot == nullptr) {
         StreamSound.distanceFactor = DistanceFactor(x, y, z);
         SetMusicVolume(ScaledLevel(StreamSound.volume, StreamSound.distanceFactor));
@@ -76,7 +81,7 @@ void SetSoundVolume(SoundHandle handle, double volume) {
     if (!sound.found) {
         return;
     }
-    if (volume < 0.0 || volume > 1.0) {
+    if (!(volume >= 0.0 && volume <= 1.0)) { // a volume that is no number is refused too
         RaiseError(IllegalFunctionCall);
         return;
     }

@@ -6,10 +6,11 @@
 
 namespace runtime {
 
-// Places the sound at (x, y, z): x to the right, y up, z ahead of the listener.
+// Places the sound at (x, y, z): x to the right, y up, z ahead of the listener. Raises 5 for a
+// coordinate that is no number.
 void SetSoundBalance(SoundHandle handle, double x, double y, double z);
 
-// Volume from 0 to 1; raises 5 outside.
+// Volume from 0 to 1; raises 5 outside and for a volume that is no number.
 void SetSoundVolume(SoundHandle handle, double volume);
 
 // The mixer's level for a volume from 0 to 1: 0 to 128.

@@ -17,7 +17,8 @@ struct ToneSamples {
 
 // At least one frame, however short the duration. Frequency 0 gives silence for the whole
 // duration; otherwise the tone is cut where its last rising period starts, so that it stops on
-// a zero crossing instead of clicking. `volume` runs from 0 to 1.
+// a zero crossing instead of clicking. `volume` runs from 0 to 1; `seconds` from 0 to QueueTone's
+// longest, whose bytes fit 32 bits.
 ToneSamples MakeToneSamples(double frequencyHz, double seconds, double volume);
 
 } // namespace runtime

@@ -6,6 +6,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/display/text_output.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/tone_queue.h"
 #include "runtime/sound/tone_samples.h"
@@ -18,12 +19,28 @@ namespace {
 constexpr double FullVolume = 1.0;
 constexpr double LowestToneHz = 37.0;
 constexpr double HighestToneHz = 32767.0;
-constexpr double LongestToneTicks = 65535.0;
+constexpr double LongestToneSeconds = 65535.0 / TicksPerSecond;
+// The longest tone's frames, counted in 64 bits, fit the 32-bit byte count of a sound.
+static_assert(LongestToneSeconds * SampleRateHz * BytesPerFrame < 4294967295.0);
+
+// Written as ranges to be in, so that a value that is not a number is refused too.
+bool ToneInRange(double frequencyHz, double seconds) {
+    const bool frequencyInRange =
+        frequencyHz == 0.0 || (frequencyHz >= LowestToneHz && frequencyHz <= HighestToneHz);
+    return frequencyInRange && seconds >= 0.0 && seconds <= LongestToneSeconds;
+}
 
 } // namespace
 
 void QueueTone(double frequencyHz, double seconds, bool wait) {
     StartAudio();
+    if (ErrorPending()) {
+        return;
+    }
+    if (!ToneInRange(frequencyHz, seconds)) {
+        RaiseError(IllegalFunctionCall);
+        return;
+    }
     ToneSamples tone = MakeToneSamples(frequencyHz, seconds, FullVolume);
     const SoundHandle handle = MakeRawSound(std::move(tone.samples), tone.byteCount);
     if (handle == NoSound) {
@@ -51,11 +68,7 @@ void PlayTone(double frequencyHz, double ticks) {
     if (ErrorPending()) {
         return;
     }
-    // Written as ranges to be in, so that a value that is not a number is refused too.
-    const bool frequencyInRange =
-        frequencyHz == 0.0 || (frequencyHz >= LowestToneHz && frequencyHz <= HighestToneHz);
-    const bool ticksInRange = ticks >= 0.0 && ticks <= LongestToneTicks;
-    if (!frequencyInRange || !ticksInRange) {
+    if (!ToneInRange(frequencyHz, ticks / TicksPerSecond)) {
         RaiseError(IllegalFunctionCall);
         return;
     }

@@ -10,7 +10,8 @@ inline constexpr double BellSeconds = 0.2;
 
 // Makes the tone a slot sound and queues it. With `wait` the program is held at its next
 // statement check until the tone starts. Without a free slot the tone is dropped silently, and
-// the program is not held.
+// the program is not held. The frequency and duration must be in PlayTone's ranges (at most
+// 65535 ticks, about an hour), else 5 is raised.
 void QueueTone(double frequencyHz, double seconds, bool wait);
 
 // Queues the bell's tone without waiting for it: what a printed bell character sounds.
