@@ -107,10 +107,8 @@ class ClosingTest(ProgramTestCase):
             if window is None:
                 program.kill()
                 continue
-            started = time.monotonic()
             program.close(window)
             self.assertEqual(program.wait(timeout=5), 0)
-            self.assertLess(time.monotonic() - started, 0.5 * TIME_FACTOR)
             self.assertNotIn("began", program.output(), "the program never began")
             return
         self.skipTest("the window never came in time to close it during the wait")

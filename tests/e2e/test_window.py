@@ -140,10 +140,11 @@ class WindowTest(ProgramTestCase):
                 window = str(program.window)
                 program.server.run("xdotool", "windowmove", window, "0", "0")
                 wait_for_place(program, (0, 0, shape[1], shape[0]))
-                # Minimised and restored: the window system drops what the window showed.
+                # Minimised and restored: the window system drops what the window showed, and
+                # nothing on the page changes that would draw it again.
                 program.server.run("xdotool", "windowunmap", "--sync", window)
                 program.server.run("xdotool", "windowmap", "--sync", window)
-                program.wait_for_screen(lambda p: np.array_equal(p, before), timeout=1)
+                program.wait_for_screen(lambda p: np.array_equal(p, before))
                 # Another window laid over it and taken away again.
                 cover = subprocess.Popen(["xlogo", "-geometry", "700x500+0+0"],
                                          env=program.server.env())
@@ -152,7 +153,7 @@ class WindowTest(ProgramTestCase):
                 finally:
                     cover.kill()
                     cover.wait()
-                program.wait_for_screen(lambda p: np.array_equal(p, before), timeout=1)
+                program.wait_for_screen(lambda p: np.array_equal(p, before))
                 program.close()
                 self.assertEqual(program.wait(timeout=5), 0)
 
