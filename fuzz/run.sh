@@ -3,14 +3,15 @@
 # fuzz/corpus/<target>/. New inputs go to build-fuzz/corpus/<target>/, crashing inputs to
 # build-fuzz/artifacts/; the repository's corpus is only read. Installs clang and its
 # libFuzzer runtime (Debian 12: clang-14, libclang-rt-14-dev) when missing.
-# Usage: fuzz/run.sh [TARGET...]   (default: all five)
+# Usage: fuzz/run.sh [TARGET...]   (default: all seven)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-600}
 build=build-fuzz
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(input_field key_translation string_store open_sound script_parser)
+[ ${#targets[@]} -eq 0 ] && targets=(input_field key_translation string_store open_sound sound_header tone_arguments
+    script_parser)
 
 tools/install-deps.sh clang-14 libclang-rt-14-dev
 if [ ! -f "$build/build.ninja" ]; then
