@@ -1,6 +1,7 @@
-"""Sound files and tone arguments a hostile program could pass, through the runner: each case is
-a script run under a memory cap (prlimit) and a time limit, and ends as it should (a handle of
-0, error 5, or a sound that opens) without a fault, a hang or the machine's memory. The X server
+"""Sound files, tone arguments and fonts a hostile program could pass, through the runner: each
+case is a script run under a memory cap (prlimit) and a time limit, and ends as it should (a
+handle or font number of 0, error 5, or a sound or font that opens) without a fault, a hang or
+the machine's memory. The X server
 has no fonts for the error box, so an error is written to standard error and ends the program."""
 
 import os
@@ -37,7 +38,10 @@ def sparse_file(path, head, size):
     return path
 
 
-class HostileSoundTest(ProgramTestCase):
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"
+
+
+class HostileInputTest(ProgramTestCase):
     x_font_path = "built-ins"
 
     def setUp(self):
@@ -58,6 +62,7 @@ class HostileSoundTest(ProgramTestCase):
             "link-to-zero": os.path.join(folder, "zero.wav"),
             "whole": os.path.join(folder, "whole.wav"),
             "link-to-whole": os.path.join(folder, "linked.wav"),
+            "link-to-font": os.path.join(folder, "font.ttf"),
         }
         os.mkfifo(self.files["fifo"])
         os.symlink("/dev/zero", self.files["link-to-zero"])
@@ -67,6 +72,7 @@ class HostileSoundTest(ProgramTestCase):
             sound.setframerate(22050)
             sound.writeframes(bytes(22050))
         os.symlink(self.files["whole"], self.files["link-to-whole"])
+        os.symlink(FONT, self.files["link-to-font"])
 
     def run_case(self, lines, seconds):
         """Runs the script to its end under the memory cap: its printed values and standard
@@ -150,6 +156,28 @@ class HostileSoundTest(ProgramTestCase):
                   "CloseAllSounds"] * 2000
         values, errors = self.run_case(rounds + ['Echo "end"'], seconds=60)
         self.assertEqual(values.get(len(rounds) + 1), '"end"', errors)
+
+    def test_fonts_that_no_window_could_show_or_that_are_no_file_give_0_at_once(self):
+        f = self.files
+        # (what is loaded, its size, the font number expected)
+        cases = [
+            ("a size of 65535", FONT, "65535", "0"),
+            ("a size that is no number", FONT, "nan", "0"),
+            ("a negative size", FONT, "-1e300", "0"),
+            ("a pipe", f["fifo"], "16", "0"),
+            ("a link to /dev/zero", f["link-to-zero"], "16", "0"),
+            ("a link to a font", f["link-to-font"], "16", "32"),
+        ]
+        for what, path, size, number in cases:
+            with self.subTest(what):
+                values, errors = self.run_case([f'LoadFont "{path}" {size} ""', 'Echo "end"'],
+                                               seconds=10)
+                self.assertEqual((values.get(1), values.get(2)), (number, '"end"'), errors)
+
+    def test_text_in_a_large_font_is_printed(self):
+        values, errors = self.run_case([f'LoadFont "{FONT}" 200 ""', "SetScreenMode 12",
+                                        "SetFont 32", 'Print "AWgj@"', 'Echo "end"'], seconds=20)
+        self.assertEqual((values.get(1), values.get(5)), ("32", '"end"'), errors)
 
 
 if __name__ == "__main__":
