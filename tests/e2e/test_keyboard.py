@@ -163,22 +163,25 @@ class LineInputTest(ProgramTestCase):
         program = self.ready('Print "Name? " 1\nInputLine 1 "string"\n')
         # 74 characters fill the first row after the prompt; the 75th wraps. They go in groups
         # that fit the key buffer, each shown before the next, so a stalled program loses none.
+        # No key follows itself: a release and a press of one key that a stalled server stamps
+        # at the same moment look like the key held down, and the window system drops them.
+        typed = ("abcdefghijklmn" * 6)[:74]
         for shown in range(14, 74, 14):
-            self.server.run("xdotool", "type", "--delay", "40", "w" * 14)
+            self.server.run("xdotool", "type", "--delay", "40", typed[shown - 14:shown])
             program.wait_for_screen(
-                lambda p, n=shown: read_text_cells(p, 80, 25)[0].startswith("Name? " + "w" * n))
-        self.server.run("xdotool", "type", "--delay", "40", "w" * 4)
+                lambda p, n=shown: read_text_cells(p, 80, 25)[0].startswith("Name? " + typed[:n]))
+        self.server.run("xdotool", "type", "--delay", "40", typed[70:])
         before = self.steady_screen_without_cursor(
-            program, lambda t: t[0] == "Name? " + "w" * 73 + " ")
+            program, lambda t: t[0] == "Name? " + typed[:73] + " ")
         program.keys("x")
         program.wait_for_screen(lambda p: read_text_cells(p, 80, 25)[1].startswith("x"))
         program.keys("BackSpace")
         after = self.steady_screen_without_cursor(program, lambda t: t[1].strip() == "")
         self.assertTrue(np.array_equal(after, before))
         program.keys("Z", "Return")
-        program.wait_for_output('2: "' + "w" * 74 + 'Z"')
+        program.wait_for_output('2: "' + typed + 'Z"')
         lines = self.screen_text(program, lambda t: t[1].startswith("Z"))
-        self.assertEqual(lines[0], "Name? " + "w" * 74)
+        self.assertEqual(lines[0], "Name? " + typed)
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
