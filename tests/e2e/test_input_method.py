@@ -12,7 +12,7 @@ import unittest
 
 import numpy as np
 
-from harness import TIME_FACTOR, Program, ProgramTestCase, program_path
+from harness import TIME_FACTOR, Program, ProgramTestCase, program_path, read_text_cells
 
 OVERLAY_HEIGHT = 32
 WHITE = (255, 255, 255)
@@ -200,16 +200,25 @@ class RealInputMethodTest(ProgramTestCase):
         # The engine follows the focused input context.
         self.set_engine()
         # A first key that the engine passes through: once it shows, the input context has the
-        # focus and the engine is attached to it.
-        program.keys("x")
-        program.wait_for_screen(lambda pixels: pixels[:16, :8].any())
+        # focus and the engine is attached to it. A key that comes before that is lost in the
+        # input method, on a busy machine for seconds: it is pressed again until one shows.
+        for _ in range(10):
+            program.keys("x")
+            try:
+                shown = program.wait_for_screen(lambda pixels: pixels[:16, :8].any(), timeout=3)
+                break
+            except AssertionError:
+                continue
+        else:
+            self.fail("no key reached the program through the input method")
+        first_keys = "x" * read_text_cells(shown, 80, 25)[0].count("x")
         program.keys("a", "apostrophe")
         program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) > 100)
         self.assertNotIn("1: ", program.output())
         # Return commits the composition and then ends the line.
         program.keys("Return")
         program.wait_for_output("1: ", timeout=5)
-        self.assertEqual(keys_read(program.output(), 1), ['"x\\xA0"'])
+        self.assertEqual(keys_read(program.output(), 1), ['"' + first_keys + '\\xA0"'])
         program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) == 0, timeout=2)
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
