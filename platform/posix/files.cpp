@@ -6,17 +6,31 @@
 
 namespace platform {
 
-std::optional<std::string> TakeFirstLineOfRegularFile(const std::string& path,
-                                                      std::size_t maxBytes) {
-    // Non-blocking, so that opening a pipe cannot wait for a writer; no links followed. What was
-    // opened is checked, not the name, so nothing can be swapped in between.
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+namespace {
+
+// Opens `path` for reading without waiting, so that a pipe without a writer cannot hold the
+// caller, and keeps it only when what was opened is a regular file: the opened file is checked,
+// not the name, so nothing can be swapped in between. -1 when it is not one.
+int OpenIfRegular(const std::string& path, int extraFlags, struct stat& status) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extraFlags);
     if (file < 0) {
-        return std::nullopt;
+        return -1;
     }
-    struct stat status {};
     if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+} // namespace
+
+std::optional<std::string> TakeFirstLineOfRegularFile(const std::string& path,
+                                                      std::size_t maxBytes) {
+    // No links followed: the name is the predecessor's file itself.
+    struct stat status {};
+    const int file = OpenIfRegular(path, O_NOFOLLOW, status);
+    if (file < 0) {
         return std::nullopt;
     }
     std::string head(maxBytes, '\0');
@@ -39,15 +53,9 @@ std::optional<std::string> TakeFirstLineOfRegularFile(const std::string& path,
 }
 
 std::optional<RegularFile> OpenRegularFile(const std::string& path) {
-    // Opened without waiting, so that a pipe without a writer cannot hold the caller; what was
-    // opened is checked, not the name.
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        return std::nullopt;
-    }
     struct stat status {};
-    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(file);
+    const int file = OpenIfRegular(path, 0, status);
+    if (file < 0) {
         return std::nullopt;
     }
     std::FILE* stream = ::fdopen(file, "rb");
