@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/silent_sound_runtime.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
@@ -42,11 +43,7 @@ StringValue* Text(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PrepareMixer();
-    ClearConventionalMemory();
-    ResetStringStores();
-    ResetRunState();
+    PrepareSilentSoundRuntime();
     return 0;
 }
 

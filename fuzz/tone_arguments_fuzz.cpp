@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/silent_sound_runtime.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
@@ -55,11 +56,7 @@ double SecondsOfHandle(SoundHandle handle) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PrepareMixer();
-    ClearConventionalMemory();
-    ResetStringStores();
-    ResetRunState();
+    PrepareSilentSoundRuntime();
     StartAudio();
     return 0;
 }
