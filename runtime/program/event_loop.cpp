@@ -281,7 +281,6 @@ bool EventLoopPass() {
 int EventLoop() {
     Schedule = LoopSchedule{};
     Schedule.nextPassMs = platform::TicksMs();
-    EventLoopRunning = 1;
     while (EventLoopPass()) {
     }
     ShutDown();

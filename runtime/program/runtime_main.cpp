@@ -97,6 +97,9 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;
 
+    // From its first statement the program may replace the screen: it must wait for the event
+    // loop's refresh, which reads the screen from its first pass.
+    EventLoopRunning = 1;
     if (!StartWorkerThreads(routine, error)) {
         std::fprintf(stderr, "Unable to create thread: %s\n", error.c_str());
         return 0;
