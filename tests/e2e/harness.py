@@ -233,11 +233,15 @@ class Program:
         return self.window_place(window)[2:]
 
     def screenshot(self, window=None):
-        result = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)],
-                                env=self.server.env(), capture_output=True)
-        if result.returncode != 0:
-            raise AssertionError("xwd failed: " + result.stderr.decode(errors="replace"))
-        return read_xwd(result.stdout)
+        # A window resized between xwd's look at its size and its read of the pixels fails the
+        # read (BadMatch): a new screen mode does that. The next look sees the new size.
+        for attempt in range(3):
+            result = subprocess.run(["xwd", "-silent", "-id", str(window or self.window)],
+                                    env=self.server.env(), capture_output=True)
+            if result.returncode == 0:
+                return read_xwd(result.stdout)
+            time.sleep(0.05)
+        raise AssertionError("xwd failed: " + result.stderr.decode(errors="replace"))
 
     def wait_for_screen(self, condition, timeout=10.0, still_part=lambda pixels: pixels):
         """Polls screenshots until condition(pixels) holds on two shots in a row whose

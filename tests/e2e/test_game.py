@@ -326,8 +326,12 @@ class ClosingTest(GameTestCase):
         for state, reach in states.items():
             with self.subTest(state):
                 program = self.start_game()
-                reach(program)
-                self.end(program)
+                try:
+                    reach(program)
+                    self.end(program)
+                finally:
+                    # Left running, a failed state's game would take the next one's keys.
+                    program.kill()
 
 
 if __name__ == "__main__":
