@@ -18,19 +18,24 @@ TTF_Font* AsFont(void* font) {
     return static_cast<TTF_Font*>(font);
 }
 
+// Makes `buffer` one value a pixel of `rendered`. A rendering too large for the memory left is
+// freed and not drawn (false), like a character the font cannot render.
+template <typename Value> bool SizeForRendering(std::vector<Value>& buffer, SDL_Surface* rendered) {
+    try {
+        buffer.resize(static_cast<std::size_t>(rendered->w) *
+                      static_cast<std::size_t>(rendered->h));
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(rendered);
+        return false;
+    }
+    return true;
+}
+
 // Both renderings are white on black: only the 8-bit pixel values matter. Solid images use 0
 // for the background and other indices for ink; shaded images index a ramp from the
 // background (0) to the foreground (255), so the index is the coverage.
 bool CopyRendering(SDL_Surface* rendered, GlyphImage& image) {
-    if (rendered == nullptr) {
-        return false;
-    }
-    // A character too large for the memory left is not drawn, like one the font cannot render.
-    try {
-        image.ink.resize(static_cast<std::size_t>(rendered->w) *
-                         static_cast<std::size_t>(rendered->h));
-    } catch (const std::bad_alloc&) {
-        SDL_FreeSurface(rendered);
+    if (rendered == nullptr || !SizeForRendering(image.ink, rendered)) {
         return false;
     }
     image.width = rendered->w;
@@ -128,14 +133,7 @@ bool RenderTrueTypeText(void* font, std::u16string_view text, std::uint32_t fore
     SDL_Surface* rendered =
         TTF_RenderUNICODE_Shaded(AsFont(font), reinterpret_cast<const Uint16*>(terminated.c_str()),
                                  colour(foreground), colour(background));
-    if (rendered == nullptr) {
-        return false;
-    }
-    try {
-        image.pixels.resize(static_cast<std::size_t>(rendered->w) *
-                            static_cast<std::size_t>(rendered->h));
-    } catch (const std::bad_alloc&) {
-        SDL_FreeSurface(rendered);
+    if (rendered == nullptr || !SizeForRendering(image.pixels, rendered)) {
         return false;
     }
     // Shaded images are 8-bit with a palette ramp from the background to the foreground.
