@@ -3,6 +3,12 @@
 //   ReadKeyNoWait                  prints the key read, quoted ("" when none was waiting)
 //   WaitKey                        polls every 10 ms until a key comes and prints it
 //   ReadKeysFor milliseconds       polls every 10 ms for that long, printing each key read
+//   AwaitPauseKey                  polls every 10 ms until the Pause key has suspended the
+//                                  program, which then holds at its next statement
+//   AwaitBufferedKey               polls every 10 ms until a key waits in the buffer, leaving
+//                                  it there
+// The two waits let a test make its key land while the program is in a given state, however
+// slow the machine.
 //   InputLine newlineAfter "type" ...   one target a type word: string, fixed:<n>, line, int8,
 //                                  int16, int32, int64, uint8, uint16, uint32, uint64, single,
 //                                  double, extended; after Enter prints each target's value
@@ -28,6 +34,7 @@
 #include "runtime/input/key_reads.h"
 #include "runtime/input/line_input.h"
 #include "runtime/input/page_copies.h"
+#include "runtime/values/conventional_memory.h"
 #include "runtime/values/number_text.h"
 #include "runtime/values/string_store.h"
 #include "scriptrun/operations.h"
@@ -73,6 +80,27 @@ void ReadKeysFor(Call& call) {
         PrintKeyIfAny(call);
         platform::SleepMs(KeyPollMs);
     }
+}
+
+// Polls until `reached` holds; the program thread stops when asked to.
+template <typename Condition> void AwaitKeyboardState(Condition reached) {
+    while (!reached()) {
+        if (runtime::StopRequest != 0) {
+            runtime::StopProgramThread();
+        }
+        platform::SleepMs(KeyPollMs);
+    }
+}
+
+void AwaitPauseKey(Call&) {
+    AwaitKeyboardState([] { return (runtime::SuspendFlags & runtime::SuspendedByPause) != 0; });
+}
+
+void AwaitBufferedKey(Call&) {
+    AwaitKeyboardState([] {
+        return runtime::LoadSharedByte(runtime::KeyBufferHeadOffset, std::memory_order_acquire) !=
+               runtime::LoadSharedByte(runtime::KeyBufferTailOffset, std::memory_order_acquire);
+    });
 }
 
 // One variable of a line input and the memory behind it.
@@ -239,6 +267,8 @@ constexpr Operation Operations[] = {
     {"ReadKeyNoWait",    0, 0,  ReadKeyNoWait   },
     {"WaitKey",          0, 0,  WaitKey         },
     {"ReadKeysFor",      1, 1,  ReadKeysFor     },
+    {"AwaitPauseKey",    0, 0,  AwaitPauseKey   },
+    {"AwaitBufferedKey", 0, 0,  AwaitBufferedKey},
     {"InputLine",        2, 33, InputLine       },
     {"CopyPageContents", 2, 2,  CopyPageContents},
 };

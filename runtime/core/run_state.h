@@ -20,8 +20,10 @@ extern std::atomic<std::uint8_t> StopRequest;
 // Writers: any thread. Cleared by the statement check on the program thread.
 extern std::atomic<std::uint32_t> EventPending;
 
-// While nonzero the statement check holds the program thread. Bit value 2: the tone queue.
+// While nonzero the statement check holds the program thread. Bit value 1: the Pause key, until
+// the next key press; bit value 2: the tone queue.
 extern std::atomic<std::uint8_t> SuspendFlags;
+inline constexpr std::uint8_t SuspendedByPause = 1;
 // Set by the program thread when it queues a tone it waits for; cleared by the tone queue's
 // player when that tone starts (or when the queue is emptied).
 inline constexpr std::uint8_t ToneWaitSuspend = 2;

@@ -18,7 +18,6 @@ std::uint64_t AltCodeValue = 0;
 
 namespace {
 
-constexpr std::uint8_t SuspendedByPause = 1;
 constexpr std::uint32_t CloseRequestBreak = 2;
 
 // Whether the press being made came from PressCharacter.

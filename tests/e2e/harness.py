@@ -11,13 +11,15 @@ import unittest
 
 import numpy as np
 
+from machine_slowness import slowness
 from xserver import XServer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROJECT = os.path.dirname(os.path.dirname(HERE))
 BUILD = os.environ.get("PUSTULON_BUILD_DIR", os.path.join(PROJECT, "build"))
-# Time limits of the tests are stretched by this factor in the slower sanitizer builds.
-TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1"))
+# Time limits of the tests are stretched by this factor: in the slower sanitizer builds, and on a
+# machine busy with other work.
+TIME_FACTOR = float(os.environ.get("PUSTULON_TIME_FACTOR", "1")) * slowness()
 # "address" or "thread" when the build is a sanitizer build, else empty.
 SANITIZER_BUILD = os.environ.get("PUSTULON_SANITIZE", "")
 
@@ -193,6 +195,17 @@ def _match_cell(cell, glyphs, cell_width):
     return "?"
 
 
+def without_text_cursor(pixels):
+    """A 640 x 400 text screen without the rows where the blinking text cursor draws (the last
+    four of each 16-row cell): a screen that only blinks counts as settled. Other pictures are
+    given unchanged."""
+    if pixels.shape[:2] != (400, 640):
+        return pixels
+    still = pixels.reshape(25, 16, 640, -1).copy()
+    still[:, 12:] = 0
+    return still.reshape(pixels.shape)
+
+
 class Program:
     """One running program in an X server."""
 
@@ -217,6 +230,20 @@ class Program:
                 raise AssertionError("program ended early: " + self.error_output())
             time.sleep(0.05)
         raise AssertionError(f"no window named {name}")
+
+    def answer_box(self, caption, key):
+        """Presses the key in the message box of this caption until the box has gone: a key
+        sent before the box takes keys is lost, and a busy machine makes that wait long."""
+        box = self.find_window(caption)
+        for attempt in range(5):
+            self.server.run("xdotool", "windowfocus", "--sync", str(box))
+            self.server.run("xdotool", "key", key)
+            deadline = time.monotonic() + 2.0 * TIME_FACTOR
+            while time.monotonic() < deadline:
+                if box not in self.server.top_level_windows(caption):
+                    return
+                time.sleep(0.05)
+        raise AssertionError(f"the box {caption} never took {key}")
 
     def window_place(self, window=None):
         """The window's position on the screen and its size: x, y, width, height."""
@@ -243,9 +270,11 @@ class Program:
             time.sleep(0.05)
         raise AssertionError("xwd failed: " + result.stderr.decode(errors="replace"))
 
-    def wait_for_screen(self, condition, timeout=10.0, still_part=lambda pixels: pixels):
+    def wait_for_screen(self, condition, timeout=10.0, still_part=None):
         """Polls screenshots until condition(pixels) holds on two shots in a row whose
-        still_part (by default the whole picture; an animated part can be left out) is equal."""
+        still_part (by default the picture without a blinking text cursor; an animated part can
+        be left out too) is equal."""
+        still_part = still_part or without_text_cursor
         deadline = time.monotonic() + timeout * TIME_FACTOR
         previous = None
         while time.monotonic() < deadline:

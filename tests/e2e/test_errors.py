@@ -1,21 +1,14 @@
 """Run-time errors: the dialog after a failed statement, its answers, and critical errors."""
 
-import time
 import unittest
 
 from harness import ProgramTestCase
 
 
 class ErrorDialogTest(ProgramTestCase):
-    def answer(self, program, caption, key):
-        box = program.find_window(caption)
-        self.server.run("xdotool", "windowfocus", "--sync", str(box))
-        time.sleep(0.3)
-        self.server.run("xdotool", "key", key)
-
     def test_yes_goes_on_with_the_next_line(self):
         program = self.run_script('Echo "before"\nRaiseError 5\nEcho "after"\n')
-        self.answer(program, "Unhandled Error #5", "Return")
+        program.answer_box("Unhandled Error #5", "Return")
         program.wait_for_output('3: "after"')
         self.assertIn('1: "before"', program.output())
         program.close()
@@ -23,13 +16,13 @@ class ErrorDialogTest(ProgramTestCase):
 
     def test_no_ends_the_program_at_once_without_running_more(self):
         program = self.run_script('RaiseError 5\nEcho "after"\n')
-        self.answer(program, "Unhandled Error #5", "Escape")
+        program.answer_box("Unhandled Error #5", "Escape")
         self.assertEqual(program.wait(timeout=5), 0)
         self.assertNotIn("after", program.output())
 
     def test_only_the_first_error_of_a_statement_is_reported(self):
         program = self.run_script('RaiseError 11 6\nEcho "after"\n')
-        self.answer(program, "Unhandled Error #11", "Return")
+        program.answer_box("Unhandled Error #11", "Return")
         program.wait_for_output('2: "after"')
         self.assertEqual(self.server.top_level_windows("Unhandled Error #6"), [])
         program.close()
@@ -37,12 +30,12 @@ class ErrorDialogTest(ProgramTestCase):
 
     def test_unlisted_number_is_reported_under_its_own_caption(self):
         program = self.run_script("RaiseError 15\n")
-        self.answer(program, "Unhandled Error #15", "Escape")
+        program.answer_box("Unhandled Error #15", "Escape")
         self.assertEqual(program.wait(timeout=5), 0)
 
     def test_critical_error_shows_its_box_and_ends_with_exit_code_0(self):
         program = self.run_script('RaiseError 504\nEcho "after"\n')
-        self.answer(program, "Critical Error #4", "Return")
+        program.answer_box("Critical Error #4", "Return")
         self.assertEqual(program.wait(timeout=5), 0)
         self.assertNotIn("after", program.output())
 

@@ -15,8 +15,8 @@ import wave
 
 import numpy as np
 
-from harness import (BUILD, FONT_8X8, TIME_FACTOR, Program, ProgramTestCase, program_path,
-                     read_text_cells)
+from harness import (FONT_8X8, TIME_FACTOR, Program, ProgramTestCase, program_path,
+                     read_text_cells, without_text_cursor)
 
 BLACK, CYAN, MAGENTA, LIGHT_GREY = (0, 0, 0), (0, 0xAA, 0xAA), (0xAA, 0, 0xAA), (0xAA, 0xAA, 0xAA)
 WHITE, GREY, RED = (0xFF, 0xFF, 0xFF), (0xAA, 0xAA, 0xAA), (0xAA, 0, 0)
@@ -44,16 +44,19 @@ def tone_wav(seconds):
 
 
 def wait_for_fresh_brand(program, wanted, timeout=60.0):
-    """Waits until a brand of `wanted` has just appeared (seen within 0.8 s of the screen
-    changing to it), so that a key sent now lands while it is shown. Returns what shown_brand
-    gives."""
+    """Waits until a brand of `wanted` has just appeared (at most 0.8 s ago, counted from the
+    last screenshot before it, however long screenshots take), so that a key sent now lands
+    while it is shown. Returns what shown_brand gives."""
     deadline = time.monotonic() + timeout * TIME_FACTOR
     # What shows at the start may have been up for a while: only a change seen here counts.
+    taken = time.monotonic()
     last, since = shown_brand(text(program.screenshot())), None
     while time.monotonic() < deadline:
+        before = taken
+        taken = time.monotonic()
         brand = shown_brand(text(program.screenshot()))
         if brand != last:
-            last, since = brand, time.monotonic()
+            last, since = brand, before
         if brand and brand[0] in wanted and since is not None and time.monotonic() - since < 0.8:
             return brand
         time.sleep(0.05)
@@ -62,10 +65,10 @@ def wait_for_fresh_brand(program, wanted, timeout=60.0):
 
 def without_star_border(pixels):
     """The text screen without the story's star border (rows 1 and 22, columns 1 and 80), which
-    moves all the time; other pictures unchanged."""
+    moves all the time, nor the blinking cursor; other pictures unchanged."""
     if pixels.shape[:2] != (400, 640):
         return pixels
-    still = pixels.copy()
+    still = without_text_cursor(pixels)
     still[0:16] = still[21 * 16:22 * 16] = 0
     still[:, 0:8] = still[:, 79 * 8:80 * 8] = 0
     return still
@@ -107,6 +110,19 @@ def shown_brand(lines):
             if line.strip() == brand:
                 return brand, row, line.index(brand) + 1
     return None
+
+
+def asked_to_dare(lines):
+    """The row (1-based) of the brand whose press lost, once the question after the loss shows
+    three rows below it; else None."""
+    for index, line in enumerate(lines):
+        if line.startswith("Do you dare? "):
+            return index - 3
+    return None
+
+
+def won(lines):
+    return lines[0].strip().startswith("You've beaten")
 
 
 class GameTestCase(ProgramTestCase):
@@ -151,21 +167,37 @@ class GameTestCase(ProgramTestCase):
         self.assertEqual(program.wait(timeout=5), 0)
         self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
 
-    def lose(self, program, presses=3):
-        """Presses on a forbidden brand; returns the screen's text lines and the brand's row. The
-        test sees a brand some time after it appears: when a stalled machine delivered the press
-        after the brand had gone and the next round came, it presses on a later one."""
-        for _ in range(presses):
-            brand = self.wait_for_fresh_brand(program, FORBIDDEN_BRANDS)
-            row = brand[1]
-            program.keys("space")
-            lines = self.wait_for_text(
-                program, lambda t: t[row + 3].startswith("Do you dare? ") or
-                shown_brand(t) not in (None, brand))
-            if lines[row + 3].startswith("Do you dare? "):
-                return lines, row
-            print(f"a press on {brand} came after it had gone", file=sys.stderr, flush=True)
+    def press_on_fresh_brand(self, program, wanted):
+        """Presses on a brand of `wanted` just after it appears; gives the settled screen's
+        lines once the press has told: the loss's question, the win, or the next round. A press
+        that a stalled machine delivers after its brand has gone counts in the next round."""
+        brand = self.wait_for_fresh_brand(program, wanted)
+        program.keys("space")
+        return self.wait_for_text(program, lambda t: asked_to_dare(t) is not None or won(t) or
+                                  shown_brand(t) != brand)
+
+    def lose(self, program, presses=15):
+        """Presses on forbidden brands until one loses; returns the screen's text lines, the
+        brand's row and how many earlier presses came late and scored. Fewer than twenty
+        presses cannot win."""
+        for late in range(presses):
+            lines = self.press_on_fresh_brand(program, FORBIDDEN_BRANDS)
+            row = asked_to_dare(lines)
+            if row is not None:
+                return lines, row, late
+            print("a press on a forbidden brand came after it had gone", file=sys.stderr,
+                  flush=True)
         self.fail(f"{presses} presses on forbidden brands did not lose")
+
+    def score(self, program):
+        """Presses on a good brand; true when the press scored. A press that a stalled machine
+        delivers on a later, forbidden brand loses: then the game is played again."""
+        if asked_to_dare(self.press_on_fresh_brand(program, GOOD_BRANDS)) is None:
+            return True
+        print("a press on a good brand came after it had gone and lost", file=sys.stderr,
+              flush=True)
+        program.keys("y", "Return")
+        return False
 
 
 class TitleTest(GameTestCase):
@@ -203,12 +235,15 @@ class TitleTest(GameTestCase):
         self.end(program)
 
     def test_the_title_shows_alone_while_its_sting_plays_then_the_story(self):
-        program = self.start_game()
+        # A sting long enough for the key below to land during it on a busy machine.
+        program = self.start_game(sounds={**SHORT_SOUNDS, "zit.wav": 4.0 * TIME_FACTOR})
         title = self.wait_for_text(program, lambda t: t[3].strip() == "The Pustulon")
         self.assertEqual(title[3].index("The Pustulon"), 34)
         self.assertTrue(all(line.strip() == "" for line in title[4:]))
         program.focus()
         program.keys("space")  # during the sting: drained before the story waits
+        self.assertTrue(all(line.strip() == "" for line in text(program.screenshot())[4:]),
+                        "the key came after the sting, when the story showed")
         pixels = self.wait_for_pixels(program, lambda t: t[23].strip() == STORY_LAST_ROW)
         lines = text(pixels)
         self.assertEqual(ink_colour(pixels, 4, 35), WHITE)
@@ -267,11 +302,11 @@ class RoundsTest(GameTestCase):
     def test_a_press_on_a_forbidden_name_loses_and_no_ends_with_the_closing_prompt(self):
         program = self.start_game()
         self.reach_rounds(program)
-        lines, row = self.lose(program)
+        lines, row, late = self.lose(program)
         self.assertEqual(lines[row].rstrip(),
                          "AHHHH!!!!!  You've tried that.  The zit thrives and engulfs your whole")
         self.assertEqual(lines[row + 1].rstrip(), "face.   You die of starvation.")
-        self.assertEqual(lines[row + 2][:18], "Your score is  0 .")
+        self.assertEqual(lines[row + 2][:18], f"Your score is  {late} .")
         program.keys("n", "Return")
         lines = self.wait_for_text(program,
                                    lambda t: t[24].startswith("Press any key to continue"))
@@ -286,21 +321,19 @@ class RoundsTest(GameTestCase):
         self.reach_rounds(program)
         self.lose(program)
         program.keys("y", "Return")
-        self.wait_for_fresh_brand(program, GOOD_BRANDS)
-        program.keys("space")
-        lines, row = self.lose(program)
-        self.assertEqual(lines[row + 2][:18], "Your score is  1 .")
+        while not self.score(program):
+            pass
+        lines, row, late = self.lose(program)
+        self.assertEqual(lines[row + 2][:18], f"Your score is  {1 + late} .")
         self.end(program)
 
     def test_twenty_good_presses_win(self):
         program = self.start_game()
         self.reach_rounds(program)
-        for _ in range(20):
-            pressed = self.wait_for_fresh_brand(program, GOOD_BRANDS, timeout=120)
-            program.keys("space")
-            # The next round's name, or the win with the last name still shown.
-            self.wait_for_text(program, lambda t: shown_brand(t) != pressed or
-                               t[0].strip().startswith("You've beaten"))
+        # Each press scores in the round that reads it, unless that round's brand is forbidden.
+        scored = 0
+        while scored < 20:
+            scored = scored + 1 if self.score(program) else 0
         lines = self.wait_for_text(program, lambda t: t[2].startswith("Do you want to play again? "))
         # The last name stays on the screen: read the centred texts' own columns.
         self.assertEqual(lines[0][6:74],

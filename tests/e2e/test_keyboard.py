@@ -77,28 +77,37 @@ class KeyboardTest(ProgramTestCase):
     def test_a_held_key_gives_one_code_and_then_repeats(self):
         program = self.ready('Echo "ready"\nReadKeysFor 3000\nEcho "done"\n')
         program.wait_for_output('1: "ready"')
+        pressing = time.monotonic()
         self.server.run("xdotool", "keydown", "x")
+        pressed = time.monotonic()
         time.sleep(1.0)
+        releasing = time.monotonic()
         self.server.run("xdotool", "keyup", "x")
+        released = time.monotonic()
         program.wait_for_output('3: "done"')
         codes = [value for line, value in values(program.output()) if line == 2]
         self.assertTrue(all(code == '"x"' for code in codes), codes)
-        # One at the press, then after half a second one every 30 ms: about 17 in a second.
-        self.assertGreaterEqual(len(codes), 10)
-        self.assertLessEqual(len(codes), 22)
+        # One at the press, then after half a second one every 30 ms: about 17 in a second. A
+        # busy machine may start xdotool late: the key was held at least from the press's
+        # return to the release's start, at most from the press's start to the release's end.
+        def codes_after(seconds):
+            return 1 + max(0, int((seconds - 0.5) / 0.03))
+        self.assertGreaterEqual(len(codes), codes_after(releasing - pressed) - 7)
+        self.assertLessEqual(len(codes), codes_after(released - pressing) + 5)
         self.end(program)
 
     def test_pause_holds_the_program_until_the_next_key(self):
-        # The Pause key must arrive while the program still waits: a slower sanitizer build
-        # waits longer.
-        wait_ms = int(500 * TIME_FACTOR)
-        program = self.ready(f'Echo "ready"\nPause {wait_ms}\nEcho "after"\n')
+        # The runner waits until the Pause key has suspended it; the hold begins at the
+        # statement after that wait. The key after the hold resumes it and is not stored.
+        program = self.ready('Echo "ready"\nAwaitPauseKey\nEcho "after"\nReadKeyNoWait\n')
         program.wait_for_output('1: "ready"')
         program.keys("Pause")
-        time.sleep(2.0 * TIME_FACTOR)
+        time.sleep(1.0)
         self.assertNotIn("after", program.output())
         program.keys("space")
         program.wait_for_output('3: "after"')
+        program.wait_for_output("4: ")
+        self.assertIn('4: ""', program.output())
         self.end(program)
 
 
@@ -192,7 +201,7 @@ class LineInputTest(ProgramTestCase):
         started = time.monotonic()
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
-        self.assertLess(time.monotonic() - started, 2.0)
+        self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
         self.assertNotIn("after", program.output())
 
 

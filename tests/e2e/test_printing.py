@@ -1,7 +1,6 @@
 """Printing and drawing seen through the window: the page's pixels through its palette."""
 
 import re
-import time
 import unittest
 
 import numpy as np

@@ -20,9 +20,9 @@ class ProgramEndTest(ProgramTestCase):
         return read_text_cells(pixels, 80, 25)
 
     def test_prompt_on_the_bottom_row_ignores_earlier_keys_and_ends_on_the_next(self):
-        # The key typed while the runner pauses is in the buffer before the prompt shows.
+        # The runner waits until the typed key is in the buffer; then the prompt shows.
         program = self.run_script(FILLED_SCREEN + 'SetCursorPosition 25 1\nPrintText "old bottom row"\n'
-                                  'Pause 1500\n'
+                                  'AwaitBufferedKey\n'
                                   "EndProgram\n")
         program.focus()
         program.keys("a")

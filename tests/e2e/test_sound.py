@@ -4,7 +4,6 @@ audio device (SDL's disk driver writes it to a file)."""
 
 import os
 import re
-import time
 import unittest
 import wave
 
@@ -89,10 +88,7 @@ class SoundTest(ProgramTestCase):
     def test_a_second_stream_open_raises_5_and_the_first_plays_on(self):
         program = self.run_script('OpenSound "doya.wav"\nPlaySound 1\nOpenSound "tryagain.wav"\n'
                                   'SoundPlaying 1\n')
-        box = program.find_window("Unhandled Error #5")
-        self.server.run("xdotool", "windowfocus", "--sync", str(box))
-        time.sleep(0.3)
-        self.server.run("xdotool", "key", "Return")
+        program.answer_box("Unhandled Error #5", "Return")
         program.wait_for_output("4: ")
         values = results(program.output())
         self.assertEqual((values[1], values[3], values[4]), ("1", "0", "-1"))

@@ -17,17 +17,14 @@ test("a key leads through the story and the rounds to a loss and the closing pro
             await session.keys("Space");
             await session.waitForScreen((screen) => screen.brand !== null, "a round");
 
-            const [, row] = await session.waitForFreshBrand("forbidden");
-            await session.keys("Space");
-            let screen = await session.waitForText(
-                (shown) => shown[row + 3].startsWith("Do you dare? "), "the loss texts");
-            assert.equal(screen.lines[row].trimEnd(),
+            const { screen: loss, row, late } = await session.lose();
+            assert.equal(loss.lines[row].trimEnd(),
                 "AHHHH!!!!!  You've tried that.  The zit thrives and engulfs your whole");
-            assert.equal(screen.lines[row + 1].trimEnd(), "face.   You die of starvation.");
-            assert.equal(screen.lines[row + 2].slice(0, 18), "Your score is  0 .");
+            assert.equal(loss.lines[row + 1].trimEnd(), "face.   You die of starvation.");
+            assert.equal(loss.lines[row + 2].slice(0, 18), `Your score is  ${late} .`);
 
             await session.keys("n", "Enter");
-            screen = await session.waitForText(
+            const screen = await session.waitForText(
                 (shown) => shown[24].startsWith("Press any key to continue"), "the closing prompt");
             // Near the bottom the text view scrolls: read the last lines above the prompt.
             const written = screen.lines.slice(0, 24).filter((line) => line.trim())

@@ -1,7 +1,7 @@
 // What every browser test shares: the site served by the project's own server, Debian's
 // Chromium driven through puppeteer-core, the canvas's pixels read back and recognised by the
 // desktop end-to-end harness (desktop_screen.py), and the page's console watched for errors.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { once } from "node:events";
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -19,12 +19,24 @@ export const TEST_SITE = join(PROJECT, "build-emscripten", "test-site");
 // Debian's own interpreter: it has the numpy and PIL the harness needs.
 const PYTHON = "/usr/bin/python3";
 const CHROMIUM = "/usr/bin/chromium";
-// Time limits stretch by this factor on a slow machine, as the desktop harness's do.
-export const TIME_FACTOR = Number(process.env.PUSTULON_TIME_FACTOR || "1");
+// Time limits stretch by this factor in slow builds and on a machine busy with other work, as
+// the desktop harness's do, with the same measure of how busy.
+export const TIME_FACTOR =
+    Number(process.env.PUSTULON_TIME_FACTOR || "1") *
+    Number(execFileSync(PYTHON, [join(PROJECT, "tests", "e2e", "machine_slowness.py")], {
+        encoding: "utf8",
+    }));
 
 export const STORY_LAST_ROW = "Press any key to play.";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The row (from 1) of the brand whose press lost, once the question after the loss shows three
+// rows below it; else null.
+function askedToDare(lines) {
+    const index = lines.findIndex((line) => line.startsWith("Do you dare? "));
+    return index < 0 ? null : index - 3;
+}
 
 function outputOf(child) {
     const output = { text: "" };
@@ -149,7 +161,8 @@ async function readCanvas(page) {
 }
 
 // Whether two canvas reads agree. On the text screen the story's star border (rows 1 and 22,
-// columns 1 and 80) moves all the time and is left out, as the desktop tests do.
+// columns 1 and 80) moves all the time and the cursor blinks: both are left out, as the desktop
+// tests do.
 function sameScreen(a, b) {
     if (a.width !== b.width || a.height !== b.height) {
         return false;
@@ -159,8 +172,10 @@ function sameScreen(a, b) {
     }
     const rowBytes = 640 * 3;
     const border = (y) => y < 16 || (y >= 21 * 16 && y < 22 * 16);
+    // The rows where the blinking text cursor draws: the last four of each 16-row cell.
+    const cursor = (y) => y % 16 >= 12;
     for (let y = 0; y < 400; ++y) {
-        if (border(y)) {
+        if (border(y) || cursor(y)) {
             continue;
         }
         const start = y * rowBytes + 8 * 3;
@@ -335,20 +350,23 @@ export class WebSession {
             condition(screen.lines), what, timeoutMs);
     }
 
-    // Waits until a brand name of the kind ("forbidden" or "good") has just appeared, seen
-    // within 0.8 s of the canvas changing to it, so that a key sent now lands while it is
-    // shown. Gives [brand, row, column] (row and column from 1).
+    // Waits until a brand name of the kind ("forbidden" or "good") has just appeared (at most
+    // 0.8 s ago, counted from the last read before it, however long reads take), so that a key
+    // sent now lands while it is shown. Gives [brand, row, column] (row and column from 1).
     async waitForFreshBrand(kind, timeoutMs = 60000) {
         const forbidden = kind === "forbidden";
         const deadline = Date.now() + timeoutMs * TIME_FACTOR;
         // What shows at the start may have been up for a while: only a change seen here counts.
+        let taken = Date.now();
         let last = JSON.stringify((await this.describe(await this.canvas())).brand);
         let since = null;
         while (Date.now() < deadline) {
+            const before = taken;
+            taken = Date.now();
             const screen = await this.describe(await this.canvas());
             if (JSON.stringify(screen.brand) !== last) {
                 last = JSON.stringify(screen.brand);
-                since = Date.now();
+                since = before;
             }
             if (screen.brand && screen.forbidden === forbidden && since !== null &&
                 Date.now() - since < 800) {
@@ -358,6 +376,26 @@ export class WebSession {
         }
         throw new Error(`no fresh ${kind} brand name${
             this.consoleReport()}`);
+    }
+
+    // Presses on forbidden brands until one loses, as a player would. A press that a stalled
+    // machine delivers after its brand has gone counts in the next round, and scores there when
+    // that brand is good. Gives the screen, the losing brand's row (from 1) and the presses that
+    // scored.
+    async lose(presses = 15) {
+        for (let late = 0; late < presses; late++) {
+            const brand = JSON.stringify(await this.waitForFreshBrand("forbidden"));
+            await this.keys("Space");
+            const screen = await this.waitForScreen((shown) => shown.width === 640 &&
+                shown.height === 400 &&
+                (askedToDare(shown.lines) !== null || JSON.stringify(shown.brand) !== brand),
+            "the next round or the loss");
+            const row = askedToDare(screen.lines);
+            if (row !== null) {
+                return { screen, row, late };
+            }
+        }
+        throw new Error(`${presses} presses on forbidden brands did not lose`);
     }
 
     consoleReport() {
