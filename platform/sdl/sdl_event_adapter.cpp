@@ -27,6 +27,11 @@ struct EventAdapterState {
     bool keyDownIsLast = false;
     // SDL's own repeat was just dropped: its text, right behind it, goes too.
     bool dropTextRightBehind = false;
+    // Whether SDL's queue was found empty after the last event taken in, and that event's time.
+    // Until the queue is read to its end a key-down's text may still sit in it, however long the
+    // program was held up: a wait is then counted only to the time of the events read.
+    bool queueReadToEnd = true;
+    std::uint32_t lastEventMs = 0;
     // When text went out as committed text: a typing key-down without text that follows soon
     // after is that text's own.
     std::optional<std::uint32_t> unpairedTextAtMs;
@@ -72,6 +77,11 @@ void SettleLastKeyDown() {
         Adapter.unpairedTextAtMs.reset();
         Adapter.queue.pop_back();
     }
+}
+
+// The time a key-down's wait is counted to at `nowMs`.
+std::uint32_t WaitClock(std::uint32_t nowMs) {
+    return Adapter.queueReadToEnd ? nowMs : Adapter.lastEventMs;
 }
 
 void ExpireWaits(std::uint32_t nowMs) {
@@ -214,6 +224,8 @@ void AdaptEditing(const char* text, int start, int length) {
 
 void AdaptEvent(const SDL_Event& sdlEvent) {
     const std::uint32_t nowMs = sdlEvent.common.timestamp;
+    Adapter.queueReadToEnd = false;
+    Adapter.lastEventMs = nowMs;
     ExpireWaits(nowMs);
     if (sdlEvent.type == SDL_TEXTINPUT) {
         const bool dropped = Adapter.dropTextRightBehind;
@@ -244,12 +256,13 @@ void AdaptEvent(const SDL_Event& sdlEvent) {
 }
 
 void NothingMoreQueued() {
+    Adapter.queueReadToEnd = true;
     Adapter.dropTextRightBehind = false;
     SettleLastKeyDown();
 }
 
 bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs) {
-    ExpireWaits(nowMs);
+    ExpireWaits(WaitClock(nowMs));
     if (Adapter.queue.empty() || Adapter.queue.front().awaitingText) {
         return false;
     }
@@ -263,6 +276,7 @@ bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs) {
 }
 
 std::uint32_t MsUntilAdaptedEvent(std::uint32_t nowMs) {
+    nowMs = WaitClock(nowMs);
     ExpireWaits(nowMs);
     if (Adapter.queue.empty()) {
         return NoAdaptedEvent;

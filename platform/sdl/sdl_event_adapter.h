@@ -34,7 +34,9 @@ void AdaptEvent(const SDL_Event& sdlEvent);
 // SDL's queue is empty: no text is right behind the last key-down.
 void NothingMoreQueued();
 
-// The next event ready to go out at `nowMs` (SDL's tick count); false when none is.
+// The next event ready to go out at `nowMs` (SDL's tick count); false when none is. Until
+// NothingMoreQueued follows the last event taken in, waits count only to that event's time: a
+// key-down's text still in SDL's queue pairs with it however late it is read.
 bool TakeAdaptedEvent(Event& event, std::uint32_t nowMs);
 
 // Milliseconds until TakeAdaptedEvent has an event ready at the earliest: 0 when one is ready

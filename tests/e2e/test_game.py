@@ -44,21 +44,17 @@ def tone_wav(seconds):
 
 
 def wait_for_fresh_brand(program, wanted, timeout=60.0):
-    """Waits until a brand of `wanted` has just appeared (at most 0.8 s ago, counted from the
-    last screenshot before it, however long screenshots take), so that a key sent now lands
-    while it is shown. Returns what shown_brand gives."""
+    """Waits until a brand of `wanted` appears: seen on a screenshot after one without it, so
+    that it is at most one screenshot old and a key sent now most likely lands while it is
+    shown. Returns what shown_brand gives."""
     deadline = time.monotonic() + timeout * TIME_FACTOR
     # What shows at the start may have been up for a while: only a change seen here counts.
-    taken = time.monotonic()
-    last, since = shown_brand(text(program.screenshot())), None
+    last = shown_brand(text(program.screenshot()))
     while time.monotonic() < deadline:
-        before = taken
-        taken = time.monotonic()
         brand = shown_brand(text(program.screenshot()))
-        if brand != last:
-            last, since = brand, before
-        if brand and brand[0] in wanted and since is not None and time.monotonic() - since < 0.8:
+        if brand != last and brand and brand[0] in wanted:
             return brand
+        last = brand
         time.sleep(0.05)
     raise AssertionError(f"no fresh brand among {wanted}")
 

@@ -148,6 +148,17 @@ TEST_F(EventAdapter, KeyDownWhoseTextNeverComesGoesOutAfterTheWait) {
     EXPECT_EQ(Typed(Drain(1200)), "b");
 }
 
+TEST_F(EventAdapter, AKeyDownReadLongAfterItCameStillTakesTheTextBehindIt) {
+    // Given a key-down read from SDL's queue, then a program held up before the next read
+    Feed({KeyDownA});
+    Event event;
+    EXPECT_FALSE(TakeAdaptedEvent(event, 1500));
+    // When its text, queued right behind it, is read at last
+    Feed({Text("a", 1000), KeyUpA});
+    // Then the character is typed once
+    EXPECT_EQ(Typed(Drain(1500)), "a");
+}
+
 TEST_F(EventAdapter, KeysThatTypeNoTextGoOutAtOnce) {
     Feed({Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 1000),
           Key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 1000, KMOD_LCTRL)});

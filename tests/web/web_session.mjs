@@ -350,28 +350,21 @@ export class WebSession {
             condition(screen.lines), what, timeoutMs);
     }
 
-    // Waits until a brand name of the kind ("forbidden" or "good") has just appeared (at most
-    // 0.8 s ago, counted from the last read before it, however long reads take), so that a key
-    // sent now lands while it is shown. Gives [brand, row, column] (row and column from 1).
+    // Waits until a brand name of the kind ("forbidden" or "good") appears: seen on a read after
+    // one without it, so that it is at most one read old and a key sent now most likely lands
+    // while it is shown. Gives [brand, row, column] (row and column from 1).
     async waitForFreshBrand(kind, timeoutMs = 60000) {
         const forbidden = kind === "forbidden";
         const deadline = Date.now() + timeoutMs * TIME_FACTOR;
         // What shows at the start may have been up for a while: only a change seen here counts.
-        let taken = Date.now();
         let last = JSON.stringify((await this.describe(await this.canvas())).brand);
-        let since = null;
         while (Date.now() < deadline) {
-            const before = taken;
-            taken = Date.now();
             const screen = await this.describe(await this.canvas());
-            if (JSON.stringify(screen.brand) !== last) {
-                last = JSON.stringify(screen.brand);
-                since = before;
-            }
-            if (screen.brand && screen.forbidden === forbidden && since !== null &&
-                Date.now() - since < 800) {
+            const brand = JSON.stringify(screen.brand);
+            if (brand !== last && screen.brand && screen.forbidden === forbidden) {
                 return screen.brand;
             }
+            last = brand;
             await sleep(50);
         }
         throw new Error(`no fresh ${kind} brand name${
