@@ -206,6 +206,17 @@ def without_text_cursor(pixels):
     return still.reshape(pixels.shape)
 
 
+def describe(pixels):
+    """What a failed wait last saw: a text screen's rows that hold something, else the size."""
+    if pixels is None:
+        return "no screenshot taken"
+    if pixels.shape[:2] != (400, 640):
+        return f"last screenshot {pixels.shape[1]} x {pixels.shape[0]}"
+    rows = [f"{row:2}: {line.rstrip()}"
+            for row, line in enumerate(read_text_cells(pixels, 80, 25), start=1) if line.strip()]
+    return "last text screen:\n" + "\n".join(rows)
+
+
 class Program:
     """One running program in an X server."""
 
@@ -276,7 +287,7 @@ class Program:
         be left out too) is equal."""
         still_part = still_part or without_text_cursor
         deadline = time.monotonic() + timeout * TIME_FACTOR
-        previous = None
+        previous = pixels = None
         while time.monotonic() < deadline:
             pixels = self.screenshot()
             settled = still_part(pixels)
@@ -284,7 +295,7 @@ class Program:
                 return pixels
             previous = settled
             time.sleep(0.1)
-        raise AssertionError("screen never reached the expected state")
+        raise AssertionError("screen never reached the expected state; " + describe(pixels))
 
     def focus(self):
         self.server.run("xdotool", "windowfocus", "--sync", str(self.window))

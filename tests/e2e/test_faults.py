@@ -162,7 +162,7 @@ class KeyFloodTest(ProgramTestCase):
             self.assertLessEqual((tail - head) // 2 % 16, 15)
         reads = [values[last_sample_line + 1 + i] for i in range(16)]
         self.assertTrue(all(read != '""' for read in reads[:15]), reads)
-        self.assertEqual(reads[15], '""', "the buffer holds fifteen keys, no more")
+        self.assertEqual(reads[15], '""', f"the buffer holds fifteen keys, no more: {reads}")
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
 
