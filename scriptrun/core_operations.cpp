@@ -6,6 +6,8 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
+#include "runtime/core/program_stop.h"
+#include "runtime/core/run_state.h"
 #include "runtime/program/program_end.h"
 #include "runtime/values/conventional_memory.h"
 #include "scriptrun/operations.h"
@@ -16,6 +18,18 @@ namespace {
 
 void Pause(Call& call) {
     platform::SleepMs(static_cast<std::uint32_t>(call.Integer(0)));
+}
+
+// Waits until the file exists: a test says so when the program may go on.
+void AwaitFile(Call& call) {
+    const std::filesystem::path path(call.Text(0));
+    std::error_code error;
+    while (!std::filesystem::exists(path, error)) {
+        if (runtime::StopRequest != 0) {
+            runtime::StopProgramThread();
+        }
+        platform::SleepMs(10);
+    }
 }
 
 void WorkingDirectory(Call& call) {
@@ -70,6 +84,7 @@ constexpr Operation Operations[] = {
     {"PeekMemory",       1, 1, PeekMemory      },
     {"PokeMemory",       2, 2, PokeMemory      },
     {"Pause",            1, 1, Pause           },
+    {"AwaitFile",        1, 1, AwaitFile       },
     {"WorkingDirectory", 0, 0, WorkingDirectory},
     {"EndProgram",       0, 0, EndProgram      },
 };

@@ -126,6 +126,24 @@ def resident_kilobytes(pid):
     raise AssertionError(f"no VmRSS for {pid}")
 
 
+def wait_until_idle(pid, timeout=300.0):
+    """Waits until the process uses under a quarter of a processor over a second: it has worked
+    through what it was given."""
+    def processor_seconds():
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    deadline = time.monotonic() + timeout * TIME_FACTOR
+    used = processor_seconds()
+    while time.monotonic() < deadline:
+        time.sleep(1.0)
+        used, before = processor_seconds(), used
+        if used - before < 0.25:
+            return
+    raise AssertionError(f"process {pid} stayed busy")
+
+
 def read_xwd(data):
     """Turns an xwd dump (ZPixmap, 32 or 24 bits a pixel: a display-mode change can leave the
     window at 24) into an array of rows of (r, g, b)."""

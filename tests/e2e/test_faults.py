@@ -14,7 +14,7 @@ import time
 import unittest
 
 from harness import (TIME_FACTOR, Program, ProgramTestCase, press_keys_quickly,
-                     processes_mentioning, program_path, resident_kilobytes)
+                     processes_mentioning, program_path, resident_kilobytes, wait_until_idle)
 from test_game import GameTestCase
 
 FAULT_RUNS = int(os.environ.get("PUSTULON_FAULT_RUNS", "6"))
@@ -133,7 +133,9 @@ class KeyFloodTest(ProgramTestCase):
         samples = int(240 * TIME_FACTOR)
         lines = ['Echo "ready"']
         lines += ["Pause 100\nPeekMemory 0x41A\nPeekMemory 0x41C"] * samples
-        lines += ["ReadKeyNoWait"] * 16 + ['Echo "done"']
+        # The runner reads the buffer once the program has worked through every flood.
+        drained = os.path.join(self.folder.name, "drained")
+        lines += [f'AwaitFile "{drained}"'] + ["ReadKeyNoWait"] * 16 + ['Echo "done"']
         program = self.run_script("\n".join(lines) + "\n")
         program.wait_for_output('1: "ready"')
         program.focus()
@@ -148,6 +150,9 @@ class KeyFloodTest(ProgramTestCase):
         last_sample_line = 1 + 3 * samples
         self.assertNotIn(f"{last_sample_line}:", program.output(),
                          "the floods outlasted the sampling")
+        program.wait_for_output(f"{last_sample_line}:", timeout=60)
+        wait_until_idle(program.process.pid)
+        open(drained, "w").close()
         program.wait_for_output('"done"', timeout=30)
         report(f"key floods: {self.PRESSES} presses each, the last in {flood_seconds:.1f} s; "
                f"resident memory before and after each: "
@@ -160,7 +165,7 @@ class KeyFloodTest(ProgramTestCase):
             self.assertIn(head, range(30, 61, 2))
             self.assertIn(tail, range(30, 61, 2))
             self.assertLessEqual((tail - head) // 2 % 16, 15)
-        reads = [values[last_sample_line + 1 + i] for i in range(16)]
+        reads = [values[last_sample_line + 2 + i] for i in range(16)]
         self.assertTrue(all(read != '""' for read in reads[:15]), reads)
         self.assertEqual(reads[15], '""', f"the buffer holds fifteen keys, no more: {reads}")
         program.close()
