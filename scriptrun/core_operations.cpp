@@ -6,8 +6,6 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
-#include "runtime/core/program_stop.h"
-#include "runtime/core/run_state.h"
 #include "runtime/program/program_end.h"
 #include "runtime/values/conventional_memory.h"
 #include "scriptrun/operations.h"
@@ -23,13 +21,10 @@ void Pause(Call& call) {
 // Waits until the file exists: a test says so when the program may go on.
 void AwaitFile(Call& call) {
     const std::filesystem::path path(call.Text(0));
-    std::error_code error;
-    while (!std::filesystem::exists(path, error)) {
-        if (runtime::StopRequest != 0) {
-            runtime::StopProgramThread();
-        }
-        platform::SleepMs(10);
-    }
+    PollUntil([&] {
+        std::error_code error;
+        return std::filesystem::exists(path, error);
+    });
 }
 
 void WorkingDirectory(Call& call) {

@@ -82,22 +82,12 @@ void ReadKeysFor(Call& call) {
     }
 }
 
-// Polls until `reached` holds; the program thread stops when asked to.
-template <typename Condition> void AwaitKeyboardState(Condition reached) {
-    while (!reached()) {
-        if (runtime::StopRequest != 0) {
-            runtime::StopProgramThread();
-        }
-        platform::SleepMs(KeyPollMs);
-    }
-}
-
 void AwaitPauseKey(Call&) {
-    AwaitKeyboardState([] { return (runtime::SuspendFlags & runtime::SuspendedByPause) != 0; });
+    PollUntil([] { return (runtime::SuspendFlags & runtime::SuspendedByPause) != 0; });
 }
 
 void AwaitBufferedKey(Call&) {
-    AwaitKeyboardState([] {
+    PollUntil([] {
         return runtime::LoadSharedByte(runtime::KeyBufferHeadOffset, std::memory_order_acquire) !=
                runtime::LoadSharedByte(runtime::KeyBufferTailOffset, std::memory_order_acquire);
     });

@@ -3,7 +3,20 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/platform.h"
+#include "runtime/core/program_stop.h"
+#include "runtime/core/run_state.h"
+
 namespace scriptrun {
+
+void PollUntil(const std::function<bool()>& reached) {
+    while (!reached()) {
+        if (runtime::StopRequest != 0) {
+            runtime::StopProgramThread();
+        }
+        platform::SleepMs(10);
+    }
+}
 
 bool Call::Given(std::size_t i) const {
     return i < statement_.arguments.size() &&

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,10 @@ std::span<const Operation> InputOperations();
 std::span<const Operation> SoundOperations();
 std::span<const Operation> TextOperations();
 std::span<const Operation> ValueOperations();
+
+// Polls every 10 ms until `reached` holds; the program thread stops there when asked to. The
+// runner's waits hold it in a known state until a test's key or word comes.
+void PollUntil(const std::function<bool()>& reached);
 
 // The operation of that name, or nullptr.
 const Operation* FindOperation(std::string_view name);
