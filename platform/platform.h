@@ -52,6 +52,11 @@ struct LockState {
 };
 LockState ReadLockState();
 
+// Whether the program reads a line of typed text now: true as the line input starts, false as it
+// ends. Where keys come from an on-screen keyboard (the browser on a phone or tablet), that
+// keyboard is brought up meanwhile and let go after; elsewhere nothing happens. Any thread.
+void SetLineInputActive(bool active);
+
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 

@@ -63,6 +63,10 @@ LockState ReadLockState() {
     return null::Get().lockState;
 }
 
+void SetLineInputActive(bool active) {
+    null::Get().lineInputChanges.push_back(active);
+}
+
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                                 MessageBoxButtons buttons, std::string_view) {
     null::Get().messageBoxes.push_back({std::string(caption), std::string(text), buttons});

@@ -38,7 +38,8 @@ struct State {
     LockState lockState;
     MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
     std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<Event> events; // taken from the front by PollEvent
+    std::vector<bool> lineInputChanges; // what SetLineInputActive was told, in turn
+    std::vector<Event> events;          // taken from the front by PollEvent
     int exposeEventsPushed = 0;
     std::vector<TextEventRecord> pushedTextEvents;
     bool hasFocus = true;

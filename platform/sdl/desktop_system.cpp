@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 #include <signal.h>
@@ -97,6 +98,23 @@ void EndProcessNow(int exitCode) {
 
 LockState ReadLockState() {
     return sdl::LockStateOf(SDL_GetModState());
+}
+
+std::vector<DisplayMode> ListFullScreenModes() {
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0) {
+            modes.push_back(
+                {static_cast<std::uint16_t>(mode.w), static_cast<std::uint16_t>(mode.h)});
+        }
+    }
+    return modes;
+}
+
+void SetLineInputActive(bool) {
+    // The desktop's keyboard is always there.
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,

@@ -287,19 +287,6 @@ std::uint32_t TicksMs() {
     return SDL_GetTicks();
 }
 
-std::vector<DisplayMode> ListFullScreenModes() {
-    std::vector<DisplayMode> modes;
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) == 0) {
-            modes.push_back(
-                {static_cast<std::uint16_t>(mode.w), static_cast<std::uint16_t>(mode.h)});
-        }
-    }
-    return modes;
-}
-
 WindowSize LargestWindowSize() {
     // SDL makes no window larger than this on any system (its documented limit; it has no call
     // that reports it).

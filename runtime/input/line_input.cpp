@@ -241,7 +241,13 @@ void InputLine(std::int32_t count, std::int32_t newlineAfter) {
     }
     LineInput input;
     input.count = count;
-    if (Start(input) && EditLine(input)) {
+    if (!Start(input)) {
+        return;
+    }
+    platform::SetLineInputActive(true);
+    const bool entered = EditLine(input);
+    platform::SetLineInputActive(false);
+    if (entered) {
         Finish(input, newlineAfter);
     }
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
+#include "platform/null/null_platform.h"
 #include "runtime/core/run_state.h"
 #include "runtime/input/input_targets.h"
 #include "runtime/input/key_buffer.h"
@@ -22,6 +24,12 @@ protected:
         TextScreen::SetUp();
         ResetKeyBuffer();
         ResetInputTargets();
+        platform::null::Get().lineInputChanges.clear();
+    }
+
+    // What the platform was told of the line input's start and end.
+    static const std::vector<bool>& LineInputChanges() {
+        return platform::null::Get().lineInputChanges;
     }
 
     // Types `keys` (one byte a key; two-byte keys as 0 then the scan code are typed with

@@ -264,6 +264,8 @@ TEST_F(LineInput, EnterMovesToANewLineAndPutsTheSettingsBack) {
     EXPECT_EQ(GetSourceImage(), other);
     EXPECT_EQ(imagesInUse(), imagesBefore);
     EXPECT_EQ(AutoDisplay, 1);
+    // And an on-screen keyboard was asked for while the line was read, and let go after
+    EXPECT_EQ(LineInputChanges(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(LineInput, WithoutNewlineTheCursorStaysAfterTheText) {
@@ -360,6 +362,8 @@ TEST_F(LineInput, AStopRequestEndsTheWaitAtOnce) {
 
     EXPECT_EQ(Cursor(), std::make_pair(1, 1));
     EXPECT_EQ(Destination().cursorVisible, 1);
+    // And an on-screen keyboard is let go as well
+    EXPECT_EQ(LineInputChanges(), (std::vector<bool>{true, false}));
 }
 
 TEST_F(LineInput, WithManualDisplayOneLastRefreshShowsTheLine) {
