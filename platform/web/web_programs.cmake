@@ -11,7 +11,7 @@ set(WEB_LINK_OPTIONS
     # The page starts the runtime on the player's first gesture, so that sound may start.
     -sINVOKE_RUN=0
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency
-    -sEXPORTED_FUNCTIONS=_main,_pustulon_answer_dialog
+    -sEXPORTED_FUNCTIONS=_main,_pustulon_answer_dialog,_pustulon_type_character
     # What SDL's browser audio calls from its own script.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_library_functions.json"
     -sENVIRONMENT=web,worker

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -74,6 +76,30 @@ LockState ReadLockState() {
         static_cast<SDL_Keymod>(MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); })));
 }
 
+std::vector<DisplayMode> ListFullScreenModes() {
+    // The browser's full screen is one mode: the screen in device pixels, which the page shows
+    // a canvas of that size pixel for pixel in, so the frame is enlarged in whole steps as on a
+    // desktop display. A page larger than the screen says (an emulated one) is taken instead:
+    // full screen never shows the game smaller than the page did.
+    const auto side = [](int height) {
+        return static_cast<std::uint16_t>(MAIN_THREAD_EM_ASM_INT(
+            {
+                const ratio = window.devicePixelRatio || 1;
+                return $0 ? Math.floor(Math.max(screen.height, innerHeight) * ratio)
+                          : Math.floor(Math.max(screen.width, innerWidth) * ratio);
+            },
+            height));
+    };
+    return {
+        DisplayMode{side(0), side(1)}
+    };
+}
+
+void SetLineInputActive(bool active) {
+    // The page keeps a text field focused meanwhile: a phone shows its keyboard for it.
+    MAIN_THREAD_ASYNC_EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
+}
+
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                                 MessageBoxButtons buttons, std::string_view unansweredOutcome) {
     const std::string captionText(caption);
@@ -115,6 +141,57 @@ void sdl::LeaveFullScreen() {
 }
 
 } // namespace platform
+
+// A character typed on the page where SDL does not see a key for it (a tap on the game, a phone's
+// keyboard), sent as SDL sends a key press: key-down, its text, key-up. Backspace and Return
+// have no text; a character that no key of SDL's types comes as text alone, as from an input
+// method. Browser's main thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_type_character(int codePoint) {
+    constexpr int Backspace = 8;
+    constexpr int Return = 13;
+    constexpr int FirstNonAscii = 0x80;
+    if (codePoint >= FirstNonAscii) {
+        std::string text;
+        const auto unit = [&text](int bits) { text.push_back(static_cast<char>(bits)); };
+        if (codePoint < 0x800) {
+            unit(0xC0 | (codePoint >> 6));
+        } else if (codePoint < 0x10000) {
+            unit(0xE0 | (codePoint >> 12));
+            unit(0x80 | ((codePoint >> 6) & 0x3F));
+        } else {
+            unit(0xF0 | (codePoint >> 18));
+            unit(0x80 | ((codePoint >> 12) & 0x3F));
+            unit(0x80 | ((codePoint >> 6) & 0x3F));
+        }
+        unit(0x80 | (codePoint & 0x3F));
+        platform::PushTextInputEvent(text);
+        return;
+    }
+    const bool typesText = codePoint >= SDLK_SPACE && codePoint < SDLK_DELETE;
+    if (!typesText && codePoint != Backspace && codePoint != Return) {
+        return;
+    }
+    // SDL's key codes of these keys are their characters; a capital is its letter's key.
+    const bool capital = codePoint >= 'A' && codePoint <= 'Z';
+    const SDL_Keycode key = capital ? codePoint - 'A' + 'a' : codePoint;
+    SDL_Event event{};
+    event.key.windowID = SDL_GetWindowID(platform::sdl::Window());
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = capital ? KMOD_LSHIFT : KMOD_NONE;
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+    if (typesText) {
+        const char character = static_cast<char>(codePoint);
+        platform::PushTextInputEvent(std::string_view(&character, 1));
+    }
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    event.key.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
 
 // The page's dialog was answered: 1 for Yes (or OK), 0 for No. Browser's main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_answer_dialog(int yes) {
