@@ -1,5 +1,7 @@
-// The error dialog in the test site's page answers as the desktop box does: Yes (its button or
-// Return) goes on with the next line, No (its button or Escape) ends the program at once.
+// The error dialog in the test site's page answers as the desktop box does: Yes goes on with the
+// next line, No ends the program at once. Each button answers to a click and, focused, to Return
+// and Space; Return with the focus left where the dialog put it is Yes, Escape is No. It fits a
+// phone's screen.
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
@@ -12,11 +14,23 @@ const SCRIPT = 'Print "before"\nRaiseError 5\nPrint "after"\n';
 
 const shows = (screen, word) => screen.lines.some((line) => line.trim() === word);
 
+// A key on the focused button; Tab moves the focus from Yes to No, as the player would.
+const onButton = (key, tabs) => async (page) => {
+    for (let tab = 0; tab < tabs; tab++) {
+        await page.keyboard.press("Tab");
+    }
+    await page.keyboard.press(key);
+};
+
 const ANSWERS = [
     { answer: "the Yes button", press: (page) => page.click("#dialog-yes"), goesOn: true },
     { answer: "Return", press: (page) => page.keyboard.press("Enter"), goesOn: true },
+    { answer: "Return on Yes", press: onButton("Enter", 0), goesOn: true },
+    { answer: "Space on Yes", press: onButton("Space", 0), goesOn: true },
     { answer: "the No button", press: (page) => page.click("#dialog-no"), goesOn: false },
     { answer: "Escape", press: (page) => page.keyboard.press("Escape"), goesOn: false },
+    { answer: "Return on No", press: onButton("Enter", 1), goesOn: false },
+    { answer: "Space on No", press: onButton("Space", 1), goesOn: false },
 ];
 
 for (const { answer, press, goesOn } of ANSWERS) {
@@ -74,3 +88,29 @@ for (const { answer, press, goesOn } of ANSWERS) {
             }
         });
 }
+
+test("the dialog fits a 360 px wide screen", async () => {
+    const site = await testSiteWith({ [SCRIPT_NAME]: SCRIPT });
+    try {
+        await withPage(site.folder, `scriptrun.html?script=${SCRIPT_NAME}`, async (session) => {
+            await session.startWith("tap");
+            await session.waitForState("dialog");
+            const fits = await session.page.$eval("#dialog-box", (box) => {
+                const shown = box.getBoundingClientRect();
+                return { left: shown.left, right: shown.right, room: window.innerWidth };
+            });
+            assert.equal(fits.room, 360);
+            assert.ok(fits.left >= 0 && fits.right <= fits.room,
+                `the dialog spans ${fits.left} to ${fits.right} px`);
+            // A tap answers it as a click does.
+            const yes = await session.page.$eval("#dialog-yes", (button) => {
+                const shown = button.getBoundingClientRect();
+                return { x: shown.left + shown.width / 2, y: shown.top + shown.height / 2 };
+            });
+            await session.page.touchscreen.tap(yes.x, yes.y);
+            await session.waitForScreen((screen) => shows(screen, "after"), '"after"');
+        }, { device: "Galaxy S8" });
+    } finally {
+        await site.remove();
+    }
+});

@@ -5,11 +5,11 @@ import { execFileSync, spawn } from "node:child_process";
 import { once } from "node:events";
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 
-import puppeteer from "puppeteer-core";
+import puppeteer, { KnownDevices } from "puppeteer-core";
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 // The tree whose web build is tested; another worktree's can be named for a trial run.
@@ -76,15 +76,36 @@ export async function serve(root) {
     };
 }
 
-// A copy of the test site with the given scripts (name -> text) beside its page, so that the
-// built site is never written to.
-export async function testSiteWith(scripts) {
-    const folder = await mkdtemp(join(tmpdir(), "pustulon-test-site-"));
-    await cp(TEST_SITE, folder, { recursive: true });
-    for (const [name, text] of Object.entries(scripts)) {
+// A copy of a site, so that the built one is never written to: without the files `leaveOut`
+// picks by name, with the files `add` gives (name -> text). Gives its folder, the names left out
+// and a function that removes it.
+async function copySite(site, { leaveOut = () => false, add = {} }) {
+    const folder = await mkdtemp(join(tmpdir(), "pustulon-site-"));
+    const left = [];
+    await cp(site, folder, {
+        recursive: true,
+        filter: (source) => {
+            const out = source !== site && leaveOut(basename(source));
+            if (out) {
+                left.push(basename(source));
+            }
+            return !out;
+        },
+    });
+    for (const [name, text] of Object.entries(add)) {
         await writeFile(join(folder, name), text);
     }
-    return { folder, remove: () => rm(folder, { recursive: true, force: true }) };
+    return { folder, leftOut: left, remove: () => rm(folder, { recursive: true, force: true }) };
+}
+
+// The test site with the given scripts (name -> text) beside its page.
+export function testSiteWith(scripts) {
+    return copySite(TEST_SITE, { add: scripts });
+}
+
+// The game's site without the files `leaveOut(name)` picks.
+export function siteWithout(leaveOut) {
+    return copySite(SITE, { leaveOut });
 }
 
 // Reads screens through the desktop harness's text recognition: one python process a test file.
@@ -234,21 +255,36 @@ async function sharedBrowser() {
     return (await browser).browser;
 }
 
-// One page of the site in a fresh browser context. Every console error and uncaught page error
-// is kept; `finish` fails on any.
+// One page of the site in a fresh browser context, on an emulated device (one of puppeteer's
+// KnownDevices, by name) where asked; a device with touch plays by tapping. `prepare(page)` runs
+// before the page loads (to intercept its requests); the page is then awaited in `state`. Every
+// console error and uncaught page error is kept; `finish` fails on any but the expected ones
+// (patterns).
 export class WebSession {
-    static async open(url) {
+    static async open(url,
+        { device = null, prepare = null, expectedErrors = [], state = "waiting" } = {}) {
         const context = await (await sharedBrowser()).createBrowserContext();
         const page = await context.newPage();
-        const session = new WebSession(context, page);
+        const session = new WebSession(context, page, expectedErrors);
+        if (device) {
+            const emulated = KnownDevices[device];
+            if (!emulated) {
+                throw new Error(`puppeteer knows no device ${device}`);
+            }
+            await page.emulate(emulated);
+            session.tapping = emulated.viewport.hasTouch;
+        }
+        await prepare?.(page);
         await page.goto(url, { waitUntil: "load" });
-        await session.waitForState("waiting");
+        await session.waitForState(state);
         return session;
     }
 
-    constructor(context, page) {
+    constructor(context, page, expectedErrors = []) {
         this.context = context;
         this.page = page;
+        this.tapping = false;
+        this.expectedErrors = expectedErrors;
         this.consoleErrors = [];
         this.consoleLines = [];
         page.on("console", (message) => {
@@ -290,11 +326,13 @@ export class WebSession {
         }, selector);
     }
 
-    // The start gesture: a key down or a click on the page. The page may be past `running`
-    // (a dialog, the end) by the time it is looked at.
+    // The start gesture: a key down, a click or a tap on the page. The page may be past
+    // `running` (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
         if (gesture === "key") {
             await this.page.keyboard.press("Space");
+        } else if (gesture === "tap") {
+            await this.tapCanvas();
         } else {
             await this.page.click("#start");
         }
@@ -312,6 +350,97 @@ export class WebSession {
         for (const name of names) {
             await this.page.keyboard.press(name);
             await sleep(60);
+        }
+    }
+
+    // A tap on the middle of the game's canvas.
+    async tapCanvas() {
+        const { x, y } = await this.page.$eval("#canvas", (canvas) => {
+            const box = canvas.getBoundingClientRect();
+            return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        });
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    // What the game takes for any key: Space, or a tap on a device with touch.
+    async anyKey() {
+        if (this.tapping) {
+            await this.tapCanvas();
+            await sleep(60);
+        } else {
+            await this.keys("Space");
+        }
+    }
+
+    // Answers a line input: typed keys and Enter, or on a device with touch, text put into the
+    // page's focused text field as a phone's keyboard does (no key events of its own) and the
+    // keyboard's Enter.
+    async answer(text) {
+        if (!this.tapping) {
+            await this.keys(...text, "Enter");
+            return;
+        }
+        try {
+            await this.page.waitForFunction(() => document.activeElement?.id === "entry",
+                { timeout: 10000 * TIME_FACTOR, polling: 50 });
+        } catch (error) {
+            throw new Error(`no text field took the focus for the answer${this.consoleReport()}`);
+        }
+        for (const character of text) {
+            await this.page.keyboard.sendCharacter(character);
+            await sleep(60);
+        }
+        await this.keys("Enter");
+    }
+
+    // The canvas as shown: its pixels, its size on the page in device pixels and the page's
+    // room for it in device pixels.
+    shownCanvas() {
+        return this.page.$eval("#canvas", (canvas) => {
+            const ratio = window.devicePixelRatio;
+            const box = canvas.getBoundingClientRect();
+            return {
+                width: canvas.width,
+                height: canvas.height,
+                ratio,
+                shownWidth: box.width * ratio,
+                shownHeight: box.height * ratio,
+                left: box.left * ratio,
+                top: box.top * ratio,
+                roomWidth: Math.floor(window.innerWidth * ratio),
+                roomHeight: Math.floor(window.innerHeight * ratio),
+            };
+        });
+    }
+
+    // Null when the canvas shows at the largest whole number of device pixels a pixel that
+    // fits, its corner on a whole device pixel; else what is wrong.
+    async canvasFitProblem() {
+        const shown = await this.shownCanvas();
+        const fit = Math.floor(Math.min(shown.roomWidth / shown.width,
+            shown.roomHeight / shown.height));
+        const near = (a, b) => Math.abs(a - b) < 0.05;
+        if (fit >= 1 && near(shown.shownWidth, shown.width * fit) &&
+            near(shown.shownHeight, shown.height * fit) &&
+            near(shown.left, Math.round(shown.left)) && near(shown.top, Math.round(shown.top))) {
+            return null;
+        }
+        return `a ${shown.width} x ${shown.height} canvas shows as ${shown.shownWidth} x ${
+            shown.shownHeight} device pixels at (${shown.left}, ${shown.top}) in ${
+            shown.roomWidth} x ${shown.roomHeight} (device pixel ratio ${shown.ratio}); ${
+            fit} device pixels a pixel fit`;
+    }
+
+    // The page follows a change of size or pixel ratio when the browser tells it: the fit's
+    // problem once it has gone (null), or the last one after a while.
+    async settledCanvasFit(timeoutMs = 5000) {
+        const deadline = Date.now() + timeoutMs * TIME_FACTOR;
+        for (;;) {
+            const problem = await this.canvasFitProblem();
+            if (problem === null || Date.now() > deadline) {
+                return problem;
+            }
+            await sleep(50);
         }
     }
 
@@ -378,7 +507,7 @@ export class WebSession {
     async lose(presses = 15) {
         for (let late = 0; late < presses; late++) {
             const brand = JSON.stringify(await this.waitForFreshBrand("forbidden"));
-            await this.keys("Space");
+            await this.anyKey();
             const screen = await this.waitForScreen((shown) => shown.width === 640 &&
                 shown.height === 400 &&
                 (askedToDare(shown.lines) !== null || JSON.stringify(shown.brand) !== brand),
@@ -397,12 +526,13 @@ export class WebSession {
             : "";
     }
 
-    // Closes the page; then fails if it logged any error meanwhile.
+    // Closes the page; then fails if it logged any error meanwhile that was not expected.
     async finish() {
         await this.close();
-        if (this.consoleErrors.length) {
-            throw new Error(`errors on the browser's console:\n  ${
-                this.consoleErrors.join("\n  ")}`);
+        const unexpected = this.consoleErrors.filter(
+            (error) => !this.expectedErrors.some((pattern) => pattern.test(error)));
+        if (unexpected.length) {
+            throw new Error(`errors on the browser's console:\n  ${unexpected.join("\n  ")}`);
         }
     }
 
@@ -414,13 +544,14 @@ export class WebSession {
     }
 }
 
-// Runs body(session) on a page of the site at `root` (+ `path`), then checks the console. The
-// server and the browser are stopped whatever happens.
-export async function withPage(root, path, body) {
+// Runs body(session) on a page of the site at `root` (+ `path`), opened with `options` (see
+// WebSession.open), then checks the console. The server and the browser are stopped whatever
+// happens.
+export async function withPage(root, path, body, options = {}) {
     const server = await serve(root);
     let session = null;
     try {
-        session = await WebSession.open(server.url + path);
+        session = await WebSession.open(server.url + path, options);
         await body(session);
         await session.finish();
     } finally {
