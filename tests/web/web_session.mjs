@@ -234,6 +234,11 @@ async function sharedBrowser() {
     return (await browser).browser;
 }
 
+// The process id of the shared browser (its helpers are its descendants), for measurements.
+export async function browserProcessId() {
+    return (await sharedBrowser()).process().pid;
+}
+
 // One page of the site in a fresh browser context. Every console error and uncaught page error
 // is kept; `finish` fails on any.
 export class WebSession {
