@@ -114,6 +114,13 @@ def idle_shares(server, folder):
     return shares
 
 
+def web_figures():
+    """The web edition's figures in Chromium (bench/web_figures.mjs, on the site in build-web/)."""
+    result = subprocess.run(["/usr/bin/node", os.path.join(HERE, "web_figures.mjs")],
+                            capture_output=True, text=True, check=True)
+    return json.loads(result.stdout.splitlines()[-1])
+
+
 def google_benchmark(name, *options):
     result = subprocess.run([bench_path(name), "--benchmark_format=json", *options],
                             capture_output=True, text=True, check=True)
@@ -169,6 +176,16 @@ def main():
                          ("FullPalettePass/2", "full 320 x 200 palette page, scale 2")]:
         row(f"Refresh pass, {figure}", "measured",
             f"{passes[name + '_median']['cpu_time']:.1f} us")
+
+    web = web_figures()
+    row("Web: browser's share of a core, story", "<= 5 %", f"{web['storyShare']:.1f} %")
+    row("Web: browser's share of a core, still prompt", "<= 3 %", f"{web['promptShare']:.1f} %")
+    row("Web: key to canvas, typing, median", "<= 20 ms", f"{web['typing']['median']:.1f} ms")
+    row("Web: key to canvas, typing, worst", "<= 35 ms", f"{web['typing']['worst']:.1f} ms")
+    row("Web: key to canvas, leaving the story, median", "measured",
+        f"{web['story']['median']:.1f} ms")
+    row("Web: start click to first logo frame, median", "<= 1000 ms",
+        f"{web['firstFrame']['median']:.0f} ms")
 
     width = max(len(figure) for figure, _, _ in rows)
     print(f"| {'Figure':<{width}} | Goal           | Measured        |")

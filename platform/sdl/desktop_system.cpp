@@ -86,6 +86,15 @@ void SleepMs(std::uint32_t milliseconds) {
     }
 }
 
+void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
+    SDL_UpdateWindowSurfaceRects(Window(), parts.data(), static_cast<int>(parts.size()));
+}
+
+bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
+    // Without an event to fill, SDL only looks: the event stays queued for PollEvent.
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) == 1;
+}
+
 void NameCurrentThread(const char* name) {
     pthread_setname_np(pthread_self(), name);
 }

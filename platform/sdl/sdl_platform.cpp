@@ -351,7 +351,8 @@ void PresentFrame() {
             SDL_BlitSurface(Sdl.scaled, nullptr, target, nullptr);
         }
     }
-    SDL_UpdateWindowSurface(Sdl.window);
+    const SDL_Rect whole{0, 0, target->w, target->h};
+    sdl::ShowSurfaceParts({&whole, 1});
 }
 
 void PresentFrameParts(std::span<const FrameRect> parts) {
@@ -385,8 +386,7 @@ void PresentFrameParts(std::span<const FrameRect> parts) {
             static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
         Sdl.presentedRects.push_back({shown.x, shown.y, shown.width, shown.height});
     }
-    SDL_UpdateWindowSurfaceRects(Sdl.window, Sdl.presentedRects.data(),
-                                 static_cast<int>(Sdl.presentedRects.size()));
+    sdl::ShowSurfaceParts(Sdl.presentedRects);
 }
 
 bool SetPointerImage(const std::uint8_t* data, const std::uint8_t* mask, int width, int height,
@@ -500,10 +500,8 @@ bool WaitForEvent(std::uint32_t timeoutMs) {
         return true;
     }
     // A key-down waiting for its text goes out when its wait ends, even if nothing else comes.
-    // Without an event to fill, SDL only looks: the event stays queued for PollEvent.
     const std::uint32_t waitMs = std::min(timeoutMs, adaptedMs);
-    return SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) == 1 ||
-           sdl::MsUntilAdaptedEvent(SDL_GetTicks()) == 0;
+    return sdl::WaitForQueuedEvent(waitMs) || sdl::MsUntilAdaptedEvent(SDL_GetTicks()) == 0;
 }
 
 void PushExposeEvent() {

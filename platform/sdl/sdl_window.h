@@ -6,6 +6,7 @@
 #include <SDL_video.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"
@@ -20,6 +21,13 @@ SDL_Window* Window();
 
 // The lock toggles and held modifiers in SDL's modifier bits, as the runtime reads them.
 LockState LockStateOf(SDL_Keymod modifiers);
+
+// Each system's own: shows these parts of the window's surface in the window.
+void ShowSurfaceParts(std::span<const SDL_Rect> parts);
+
+// Each system's own: waits until SDL's event queue holds an event or `timeoutMs` have passed;
+// true when an event may be queued.
+bool WaitForQueuedEvent(std::uint32_t timeoutMs);
 
 // Each system's own: shows the window full screen at the display mode (false when the system
 // refuses), and brings it back into its window.

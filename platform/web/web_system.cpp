@@ -40,11 +40,115 @@ bool OnBrowserThread() {
     return emscripten_is_main_browser_thread() != 0;
 }
 
+// The browser's main thread sleeps, away in the browser, until the page wakes it or the time is
+// up. Every event SDL queues wakes it (WakeOnEvent), so the main loop waits for events without
+// looking at the queue again and again.
+// clang-format off
+EM_ASYNC_JS(void, SleepUntilWoken, (int milliseconds), {
+    await new Promise(function(wake) {
+        const timer = setTimeout(wake, milliseconds);
+        Module.pustulonWake = function() {
+            clearTimeout(timer);
+            wake();
+        };
+    });
+    Module.pustulonWake = null;
+});
+// clang-format on
+
+// Called by SDL for each event it queues, on the thread that queues it. On the browser's main
+// thread that is inside one of the page's event handlers: the sleep ends once the handler is
+// done (a task of its own), as the sleeping code may not run inside another call of ours.
+int WakeOnEvent(void*, SDL_Event*) {
+    if (OnBrowserThread()) {
+        EM_ASM({
+            if (!Module.pustulonWakeChannel) {
+                Module.pustulonWakeChannel = new MessageChannel();
+                Module.pustulonWakeChannel.port1.onmessage = function() {
+                    if (Module.pustulonWake)
+                        Module.pustulonWake();
+                };
+            }
+            Module.pustulonWakeChannel.port2.postMessage(null);
+        });
+    } else {
+        MAIN_THREAD_ASYNC_EM_ASM({
+            if (Module.pustulonWake)
+                Module.pustulonWake();
+        });
+    }
+    return 0;
+}
+
+bool EventQueued() {
+    // The end of a round of polling is marked in the queue by an event of SDL's own.
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+           SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+// The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
+std::vector<std::uint32_t> CanvasPixels;
+
 } // namespace
 
 bool Init(std::string& error) {
     // The canvas keeps the size of the frame; the page scales it to the browser's window.
-    return sdl::OpenWindow(error, 0);
+    if (!sdl::OpenWindow(error, 0)) {
+        return false;
+    }
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
+    return true;
+}
+
+void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
+    // SDL would convert and send the whole surface for any part: the browser then paints the
+    // whole canvas anew, at every blink of the cursor.
+    const SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    if (surface == nullptr || parts.empty()) {
+        return;
+    }
+    CanvasPixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    // Red, green, blue and alpha bytes, in that order, as the canvas takes them.
+    for (const SDL_Rect& part : parts) {
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(part.y) * surface->w + part.x;
+        SDL_ConvertPixels(part.w, part.h, surface->format->format,
+                          static_cast<const std::uint8_t*>(surface->pixels) +
+                              static_cast<std::ptrdiff_t>(part.y) * surface->pitch + part.x * 4,
+                          surface->pitch, SDL_PIXELFORMAT_ABGR8888, CanvasPixels.data() + first,
+                          surface->w * 4);
+    }
+    // clang-format off
+    EM_ASM({
+        const width = $1;
+        const height = $2;
+        const context = Module.canvas.getContext("2d");
+        if (!Module.pustulonImage || Module.pustulonImage.width !== width ||
+            Module.pustulonImage.height !== height) {
+            Module.pustulonImage = context.createImageData(width, height);
+        }
+        const image = Module.pustulonImage;
+        for (let part = 0; part < $4; part++) {
+            const x = HEAP32[($3 >> 2) + part * 4];
+            const y = HEAP32[($3 >> 2) + part * 4 + 1];
+            const w = HEAP32[($3 >> 2) + part * 4 + 2];
+            const h = HEAP32[($3 >> 2) + part * 4 + 3];
+            for (let row = y; row < y + h; row++) {
+                const start = (row * width + x) * 4;
+                image.data.set(HEAPU8.subarray($0 + start, $0 + start + w * 4), start);
+            }
+            context.putImageData(image, 0, 0, x, y, w, h);
+        }
+    }, CanvasPixels.data(), surface->w, surface->h, parts.data(), static_cast<int>(parts.size()));
+    // clang-format on
+}
+
+bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
+    // SDL's own wait would look at the queue every millisecond, each look a sleep of the whole
+    // main thread and a return to it.
+    if (!EventQueued() && timeoutMs > 0) {
+        SleepUntilWoken(static_cast<int>(timeoutMs));
+    }
+    return EventQueued();
 }
 
 void SleepMs(std::uint32_t milliseconds) {

@@ -255,6 +255,11 @@ async function sharedBrowser() {
     return (await browser).browser;
 }
 
+// The process id of the shared browser (its helpers are its descendants), for measurements.
+export async function browserProcessId() {
+    return (await sharedBrowser()).process().pid;
+}
+
 // One page of the site in a fresh browser context, on an emulated device (one of puppeteer's
 // KnownDevices, by name) where asked; a device with touch plays by tapping. `prepare(page)` runs
 // before the page loads (to intercept its requests); the page is then awaited in `state`. Every

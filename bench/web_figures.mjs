@@ -1,0 +1,156 @@
+// The web edition's figures in Debian's Chromium, printed as JSON for figures.py: the browser's
+// share of a core at the story and at the still "Do you dare? " prompt (all of Chromium's
+// processes, from /proc), key to canvas change at the story and typing at the prompt, and the
+// start click to the first logo frame. Latencies are taken inside the page: from the key's or
+// click's event time to the first animation frame that sees the canvas changed.
+import { readFile, readdir } from "node:fs/promises";
+
+import {
+    SITE, STORY_LAST_ROW, WebSession, browserProcessId, finishTests, serve,
+} from "../tests/web/web_session.mjs";
+
+const IDLE_SECONDS = 10;
+const TYPING_TRIALS = 20;
+const STORY_TRIALS = 10;
+const FIRST_FRAME_TRIALS = 5;
+const CLOCK_TICKS = 100;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Processor ticks of every process under `root`, by process id.
+async function ticksUnder(root) {
+    const parents = new Map();
+    const ticks = new Map();
+    for (const name of await readdir("/proc")) {
+        if (!/^\d+$/.test(name)) continue;
+        try {
+            const fields = (await readFile(`/proc/${name}/stat`, "utf8")).split(") ")[1].split(" ");
+            parents.set(name, fields[1]);
+            ticks.set(name, Number(fields[11]) + Number(fields[12]));
+        } catch {
+            // Gone meanwhile.
+        }
+    }
+    const under = new Map();
+    for (const [pid, tick] of ticks) {
+        for (let at = pid; at && at !== "0"; at = parents.get(at)) {
+            if (at === String(root)) {
+                under.set(pid, tick);
+                break;
+            }
+        }
+    }
+    return under;
+}
+
+async function browserShare(seconds) {
+    const root = await browserProcessId();
+    const before = await ticksUnder(root);
+    await sleep(seconds * 1000);
+    const after = await ticksUnder(root);
+    let used = 0;
+    for (const [pid, tick] of after) used += tick - (before.get(pid) ?? 0);
+    return (100 * used) / (CLOCK_TICKS * seconds);
+}
+
+// Arms the page: the next key down or pointer down starts a clock, and each animation frame
+// after it compares the canvas's rectangle with how it looked when armed (or, `lit`, looks for
+// any pixel not black).
+function arm(page, rectangle, lit) {
+    return page.evaluate(({ x, y, width, height }, lit) => {
+        const canvas = document.getElementById("canvas");
+        const copy = document.createElement("canvas");
+        copy.width = width;
+        copy.height = height;
+        const context = copy.getContext("2d", { willReadFrequently: true });
+        const look = () => {
+            context.drawImage(canvas, x, y, width, height, 0, 0, width, height);
+            return context.getImageData(0, 0, width, height).data;
+        };
+        const armedLook = look();
+        const changed = lit
+            ? () => look().some((value, at) => at % 4 !== 3 && value !== 0)
+            : () => look().some((value, at) => value !== armedLook[at]);
+        window.pustulonLatency = new Promise((resolve) => {
+            const started = (event) => {
+                window.removeEventListener("keydown", started, true);
+                window.removeEventListener("pointerdown", started, true);
+                const frame = (now) => {
+                    if (changed()) resolve(now - event.timeStamp);
+                    else requestAnimationFrame(frame);
+                };
+                requestAnimationFrame(frame);
+            };
+            window.addEventListener("keydown", started, true);
+            window.addEventListener("pointerdown", started, true);
+        });
+    }, rectangle, lit);
+}
+
+async function latencyOf(page, rectangle, act, lit = false) {
+    await arm(page, rectangle, lit);
+    await act();
+    return page.evaluate(() => window.pustulonLatency);
+}
+
+// The story's text, inside its moving star border (rows 2 to 21, columns 2 to 79).
+const STORY_INSIDE = { x: 8, y: 16, width: 624, height: 20 * 16 };
+
+async function openStory(url) {
+    const session = await WebSession.open(url);
+    await session.startWith("click");
+    await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story", 60000);
+    return session;
+}
+
+function summary(values) {
+    const ordered = [...values].sort((a, b) => a - b);
+    return { median: ordered[Math.floor(ordered.length / 2)], worst: ordered.at(-1) };
+}
+
+async function main() {
+    const server = await serve(SITE);
+    const figures = {};
+    try {
+        const story = [];
+        for (let trial = 0; trial < STORY_TRIALS; trial++) {
+            const session = await openStory(server.url);
+            if (trial === 0) figures.storyShare = await browserShare(IDLE_SECONDS);
+            story.push(await latencyOf(session.page, STORY_INSIDE,
+                () => session.page.keyboard.press("Space")));
+            if (trial === STORY_TRIALS - 1) {
+                await session.waitForScreen((screen) => screen.brand !== null, "a round");
+                const { row } = await session.lose();
+                await sleep(1000);
+                figures.promptShare = await browserShare(IDLE_SECONDS);
+                // Typing on the prompt's row, its cursor's rows left out.
+                const promptRow = { x: 0, y: (row + 3) * 16, width: 640, height: 12 };
+                const typing = [];
+                for (let key = 0; key < TYPING_TRIALS; key++) {
+                    typing.push(await latencyOf(session.page, promptRow,
+                        () => session.page.keyboard.press(key % 2 ? "Backspace" : "y")));
+                    await sleep(100);
+                }
+                figures.typing = summary(typing);
+            }
+            await session.close();
+        }
+        figures.story = summary(story);
+
+        const firstFrames = [];
+        for (let trial = 0; trial < FIRST_FRAME_TRIALS; trial++) {
+            const session = await WebSession.open(server.url);
+            await session.page.waitForNetworkIdle({ idleTime: 500 });
+            firstFrames.push(await latencyOf(session.page, { x: 0, y: 0, width: 640, height: 400 },
+                () => session.page.click("#start"), true));
+            await session.close();
+        }
+        figures.firstFrame = summary(firstFrames);
+    } finally {
+        await finishTests();
+        await server.stop();
+    }
+    console.log(JSON.stringify(figures));
+}
+
+await main();
