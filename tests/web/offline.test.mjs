@@ -1,7 +1,10 @@
 // The published site as an installable app that plays without the network: Chromium finds
-// nothing missing for installing it, and once its service worker has the build, a reload with
-// the server gone starts the game and plays it.
+// nothing missing for installing it, once its service worker has the build a reload with the
+// server gone starts the game and plays it, and a new build's worker replaces the kept build.
 import assert from "node:assert/strict";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { after, test } from "node:test";
 
 import { SITE, STORY_LAST_ROW, TIME_FACTOR, WebSession, finishTests, serve } from "./web_session.mjs";
@@ -73,5 +76,49 @@ test("with the server gone, a reload starts the game from the kept build and pla
         } finally {
             await session.close();
             await server.stop();
+        }
+    });
+
+test("a new build's service worker replaces the kept build, which then starts offline",
+    async () => {
+        const folder = await mkdtemp(join(tmpdir(), "pustulon-site-"));
+        await cp(SITE, folder, { recursive: true });
+        const server = await serve(folder);
+        const session = await WebSession.open(server.url);
+        const cacheNames = () => session.page.evaluate(() => caches.keys());
+        try {
+            await waitForServiceWorker(session);
+            const [kept] = await cacheNames();
+
+            // A new build, as the build would write it: another page, and a service worker
+            // with the new cache's name (their compressed copies gone, not to be sent stale).
+            const page = join(folder, "index.html");
+            await writeFile(page, (await readFile(page, "utf8")) + "<!-- the next build -->\n");
+            const worker = join(folder, "service-worker.js");
+            await writeFile(worker, (await readFile(worker, "utf8")).replace(kept,
+                "pustulon-next-build"));
+            for (const name of ["index.html", "service-worker.js"]) {
+                await rm(join(folder, `${name}.br`));
+                await rm(join(folder, `${name}.gz`));
+            }
+
+            await session.visit(server.url);
+            assert.match(await session.page.content(), /the next build/);
+            await session.page.waitForFunction(async () => {
+                const names = await caches.keys();
+                return names.length === 1 && names[0] === "pustulon-next-build";
+            }, { timeout: 60000 * TIME_FACTOR, polling: 200 });
+
+            await server.stop();
+            await session.page.reload({ waitUntil: "load" });
+            await session.waitForState("waiting");
+            assert.match(await session.page.content(), /the next build/);
+            await session.page.waitForFunction(() => Module.calledRun === true,
+                { timeout: 60000 * TIME_FACTOR, polling: 100 });
+            await session.finish();
+        } finally {
+            await session.close();
+            await server.stop();
+            await rm(folder, { recursive: true, force: true });
         }
     });
