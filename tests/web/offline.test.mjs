@@ -7,7 +7,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, test } from "node:test";
 
-import { SITE, STORY_LAST_ROW, TIME_FACTOR, WebSession, finishTests, serve } from "./web_session.mjs";
+import {
+    SITE, STORY_LAST_ROW, TIME_FACTOR, WebSession, finishTests, serve,
+} from "./web_session.mjs";
 
 after(finishTests);
 
