@@ -1,11 +1,14 @@
-// Writes the desktop icons from the window icon's picture: one PNG a size, named
+// Writes icons from the window icon's picture: one PNG a size, named
 // FOLDER/SIZExSIZE/pustulon.png, each picture pixel a square block of SIZE / 32 pixels so that
-// the icon stays as crisp as the window's own.
+// the icon stays as crisp as the window's own. The sizes are the desktop's unless named (the web
+// edition's app wants larger ones).
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,7 @@
 
 namespace {
 
-constexpr int IconSizes[] = {32, 64, 128};
+constexpr int DesktopIconSizes[] = {32, 64, 128};
 
 // The window icon enlarged by a whole factor, as RGBA bytes row after row.
 std::vector<std::uint8_t> EnlargedIcon(int size) {
@@ -51,14 +54,35 @@ bool WriteIcon(const std::filesystem::path& folder, int size) {
     return true;
 }
 
+// A size given on the command line: a whole multiple of the picture's, or 0.
+int SizeArgument(const char* text) {
+    char* end = nullptr;
+    const long size = std::strtol(text, &end, 10);
+    const bool whole = *end == '\0' && size > 0 && size <= 4096;
+    return whole && size % runtime::WindowIconSize == 0 ? static_cast<int>(size) : 0;
+}
+
 } // namespace
 
 int main(int argumentCount, char** arguments) {
-    if (argumentCount != 2) {
-        std::fprintf(stderr, "usage: make_icons FOLDER\n");
+    if (argumentCount < 2) {
+        std::fprintf(stderr, "usage: make_icons FOLDER [SIZE...]\n");
         return 2;
     }
-    for (const int size : IconSizes) {
+    std::vector<int> sizes(std::begin(DesktopIconSizes), std::end(DesktopIconSizes));
+    if (argumentCount > 2) {
+        sizes.clear();
+        for (int index = 2; index < argumentCount; ++index) {
+            const int size = SizeArgument(arguments[index]);
+            if (size == 0) {
+                std::fprintf(stderr, "make_icons: %s is not a multiple of %d pixels\n",
+                             arguments[index], runtime::WindowIconSize);
+                return 2;
+            }
+            sizes.push_back(size);
+        }
+    }
+    for (const int size : sizes) {
         if (!WriteIcon(arguments[1], size)) {
             return 1;
         }

@@ -26,10 +26,14 @@ foreach(program pustulon scriptrun)
     set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${GAME_SOUNDS})
 endforeach()
 
-# Each program's page: the game's is the site's index, the runner's belongs to the test site.
+# Each program's page: the game's is the site's index, with the app's manifest and icon that
+# tools/build-web.sh makes; the runner's belongs to the test site, which has neither.
 set(PROGRAM pustulon)
 set(SCRIPT_RUNNER false)
+set(PAGE_LINKS [[<link rel="manifest" href="pustulon.webmanifest">
+<link rel="icon" type="image/png" href="icon-32.png">]])
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/index.html @ONLY)
 set(PROGRAM scriptrun)
 set(SCRIPT_RUNNER true)
+set(PAGE_LINKS [[<link rel="icon" href="data:,">]])
 configure_file(${CMAKE_SOURCE_DIR}/platform/web/page.html ${CMAKE_BINARY_DIR}/scriptrun.html @ONLY)

@@ -6,9 +6,15 @@ if ! make web; then
     echo "FAILED: 'make web' did not build the web edition; the browser tests cannot run." >&2
     exit 1
 fi
-for file in build-web/index.html build-web/pustulon.js build-web/pustulon.wasm \
-    build-web/pustulon.data build-emscripten/test-site/scriptrun.html tools/serve-web.py; do
-    if [ ! -e "$file" ]; then
+# The site's program files are named after their content: NAME.HASH.EXT, 16 hex digits.
+hash='????????????????'
+for file in build-web/index.html build-web/service-worker.js "build-web/pustulon.$hash.js" \
+    "build-web/pustulon.$hash.wasm" "build-web/pustulon.$hash.data" \
+    "build-web/pustulon.worker.$hash.js" build-emscripten/test-site/scriptrun.html \
+    tools/serve-web.py; do
+    # The first file the pattern names, or the pattern itself when none.
+    set -- $file
+    if [ ! -e "$1" ]; then
         echo "FAILED: 'make web' left no $file; the browser tests cannot run." >&2
         exit 1
     fi

@@ -44,7 +44,8 @@ function outputOf(child) {
     return output;
 }
 
-// Serves `root` with tools/serve-web.py on a free port; gives its address and a stop function.
+// Serves `root` with tools/serve-web.py on a free port; gives its address, the requests it has
+// answered so far (from its log: method, path and status) and a stop function.
 export async function serve(root) {
     const server = spawn(
         PYTHON,
@@ -67,8 +68,11 @@ export async function serve(root) {
     lines.on("line", () => {});
     return {
         url: address[1],
+        requests: () => [...errors.text.matchAll(/"(GET|HEAD) (\S+) HTTP\/[\d.]+" (\d{3}) /g)]
+            .map(([, method, path, status]) => ({ method, path, status: Number(status) })),
         async stop() {
-            if (server.exitCode === null) {
+            // Once only: a server killed before has a signal and no exit code.
+            if (server.exitCode === null && server.signalCode === null) {
                 server.kill();
                 await once(server, "exit");
             }
@@ -269,29 +273,40 @@ export class WebSession {
     static async open(url,
         { device = null, prepare = null, expectedErrors = [], state = "waiting" } = {}) {
         const context = await (await sharedBrowser()).createBrowserContext();
-        const page = await context.newPage();
-        const session = new WebSession(context, page, expectedErrors);
-        if (device) {
-            const emulated = KnownDevices[device];
-            if (!emulated) {
-                throw new Error(`puppeteer knows no device ${device}`);
-            }
-            await page.emulate(emulated);
-            session.tapping = emulated.viewport.hasTouch;
-        }
-        await prepare?.(page);
-        await page.goto(url, { waitUntil: "load" });
-        await session.waitForState(state);
+        const session = new WebSession(context, { device, prepare, expectedErrors, state });
+        await session.visit(url);
         return session;
     }
 
-    constructor(context, page, expectedErrors = []) {
+    constructor(context, { device = null, prepare = null, expectedErrors = [],
+        state = "waiting" } = {}) {
         this.context = context;
-        this.page = page;
+        this.page = null;
+        this.device = device;
+        this.prepare = prepare;
+        this.startState = state;
         this.tapping = false;
         this.expectedErrors = expectedErrors;
         this.consoleErrors = [];
         this.consoleLines = [];
+    }
+
+    // Opens the address in a new page of the session's context, as a later visit of the same
+    // player: the browser's cache and the site's service worker are kept, an earlier page is
+    // closed.
+    async visit(url) {
+        await this.page?.close();
+        const page = await this.context.newPage();
+        this.page = page;
+        if (this.device) {
+            const emulated = KnownDevices[this.device];
+            if (!emulated) {
+                throw new Error(`puppeteer knows no device ${this.device}`);
+            }
+            await page.emulate(emulated);
+            this.tapping = emulated.viewport.hasTouch;
+        }
+        await this.prepare?.(page);
         page.on("console", (message) => {
             this.consoleLines.push(`${message.type()}: ${message.text()}`);
             if (message.type() === "error") {
@@ -303,6 +318,36 @@ export class WebSession {
         // What a page or its workers throw need not be an Error.
         page.on("pageerror", (error) =>
             this.consoleErrors.push(`page error: ${error?.message ?? String(error)}`));
+        await page.goto(url, { waitUntil: "load" });
+        await this.waitForState(this.startState);
+    }
+
+    // What the page, its threads' workers (unless left out: a worker that runs a thread cannot
+    // answer) and the site's service worker fetched, as their resource timing tells: who, the
+    // address, the bytes that came over the network (0 for what a cache served), and whether
+    // the service worker answered (its own fetch for it, if any, is in its list). The service
+    // worker outlives a page: each read gives its fetches since the last.
+    async fetches({ threads = true } = {}) {
+        const read = (who, clear) => {
+            const entries = performance.getEntries().filter((entry) => "transferSize" in entry)
+                .map(({ name, transferSize, workerStart }) =>
+                    ({ who, name, transferSize, answeredByServiceWorker: workerStart > 0 }));
+            if (clear) {
+                performance.clearResourceTimings();
+            }
+            return entries;
+        };
+        const lists = [await this.page.evaluate(read, "page", false)];
+        for (const worker of threads ? this.page.workers() : []) {
+            lists.push(await worker.evaluate(read, "thread", false));
+        }
+        for (const target of this.context.targets()) {
+            const worker = target.type() === "service_worker" ? await target.worker() : null;
+            if (worker) {
+                lists.push(await worker.evaluate(read, "service worker", true));
+            }
+        }
+        return lists.flat();
     }
 
     state() {
