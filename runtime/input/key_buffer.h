@@ -28,9 +28,12 @@ void ResetKeyBuffer();
 // Waiting for a key without polling: take KeyArrivals before finding the buffer empty (or the
 // other reason to stop waiting absent), then WaitForKeyArrival with it. The wait returns once a
 // key has been appended since, or once WakeKeyWaiters was called since (whoever raises another
-// reason to stop waiting calls it afterwards). Any thread.
+// reason to stop waiting calls it afterwards). WaitForKeyArrivalFor waits at most `limitMs`, for
+// a wait that also has something to look at now and then; it returns whether the wake came.
+// Any thread.
 std::uint32_t KeyArrivals();
 void WaitForKeyArrival(std::uint32_t seen);
+bool WaitForKeyArrivalFor(std::uint32_t seen, std::uint32_t limitMs);
 void WakeKeyWaiters();
 
 } // namespace runtime

@@ -15,6 +15,7 @@
 #include "runtime/input/input_cursor.h"
 #include "runtime/input/input_fields.h"
 #include "runtime/input/input_targets.h"
+#include "runtime/input/key_buffer.h"
 #include "runtime/input/key_reads.h"
 #include "runtime/input/page_copies.h"
 #include "runtime/values/string_store.h"
@@ -140,17 +141,22 @@ bool TypedTextAccepted(LineInput& input) {
     return AcceptField(input.fields.back(), InputTargets[input.fields.size()]);
 }
 
-// The next one-byte key (or pending tab space); nothing when the program is stopping.
+// The next one-byte key (or pending tab space); nothing when the program is stopping. With the
+// buffer empty the answer to the last key is drawn: the refresh is woken to show it now, and the
+// wait sleeps until a key arrives, looking again after KeyPollMs at most for the pixel cursor's
+// blink and a stop.
 std::optional<std::uint8_t> WaitForKey(LineInput& input) {
     if (input.pendingTabSpaces > 0) {
         --input.pendingTabSpaces;
         return ' ';
     }
     ImageSurface& page = Record(input.page);
+    bool answerShown = false;
     while (true) {
-        platform::SleepMs(KeyPollMs);
+        const std::uint32_t arrivals = KeyArrivals();
         const StringValue* key = ReadKeyNoWait();
-        const bool oneByte = key != nullptr && key->length == 1;
+        const bool found = key != nullptr && key->length != 0;
+        const bool oneByte = found && key->length == 1;
         const std::uint8_t code = oneByte ? key->bytes[0] : 0;
         ReleaseTemporaries(input.temporaryMark);
         if (StopRequest != 0) {
@@ -161,6 +167,14 @@ std::optional<std::uint8_t> WaitForKey(LineInput& input) {
             RemovePixelCursor(input.pixelCursor, page);
             return code;
         }
+        if (found) {
+            continue; // a two-byte key is not typed; the next may be waiting already
+        }
+        if (!answerShown) {
+            WakeRefresh();
+            answerShown = true;
+        }
+        WaitForKeyArrivalFor(arrivals, KeyPollMs);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -75,6 +76,51 @@ TEST_F(KeyBuffer, EveryKeyReachesTheConsumerThreadOnceInOrder) {
     for (int i = 0; i < KeyCount; ++i) {
         ASSERT_EQ(received[i], i & 0xFFFF) << "key " << i;
     }
+}
+
+// The bound lies far beyond any wake, so that only a wake that never comes makes the wait last it.
+constexpr std::uint32_t FarBoundMs = 60000;
+
+TEST_F(KeyBuffer, BoundedWaitEndsAtAKeyOrAWakeWhenEverItComes) {
+    struct Case {
+        const char* what;
+        void (*wake)();
+        bool whileWaiting; // else between taking the count and beginning the wait
+    };
+    const auto appendKey = [] { AppendKey({'a', 30}); };
+    const Case cases[] = {
+        {"a key appended while waiting",          appendKey,      true },
+        {"a wake while waiting",                  WakeKeyWaiters, true },
+        {"a key appended before the wait begins", appendKey,      false},
+        {"a wake before the wait begins",         WakeKeyWaiters, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t seen = KeyArrivals();
+        std::thread waker;
+        if (c.whileWaiting) {
+            waker = std::thread([&c] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                c.wake();
+            });
+        } else {
+            c.wake();
+        }
+
+        EXPECT_TRUE(WaitForKeyArrivalFor(seen, FarBoundMs)) << c.what;
+        if (waker.joinable()) {
+            waker.join();
+        }
+    }
+}
+
+TEST_F(KeyBuffer, BoundedWaitWithoutAKeyEndsAtItsBound) {
+    // Given a key already taken: only an arrival after the count counts
+    AppendKey({'a', 30});
+    TakeKey();
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(WaitForKeyArrivalFor(KeyArrivals(), 30));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
 }
 
 } // namespace

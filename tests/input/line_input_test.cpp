@@ -371,15 +371,19 @@ TEST_F(LineInput, WithManualDisplayOneLastRefreshShowsTheLine) {
     AutoDisplay = 0;
     std::atomic<bool> sawAutomatic{false};
     std::thread refresh([&] {
-        AppendKey({'a', 30});
-        AppendKey({13, 28});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             std::int32_t lastPass = -1;
             if (AutoDisplay.compare_exchange_strong(lastPass, 0)) {
                 return;
             }
-            sawAutomatic = sawAutomatic || lastPass == 1;
+            // The line goes in once the refresh is seen running by itself: the input takes
+            // keys as they come, and one typed ahead could end it before the refresh looks.
+            if (lastPass == 1 && !sawAutomatic) {
+                sawAutomatic = true;
+                AppendKey({'a', 30});
+                AppendKey({13, 28});
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         StopRequest = 1;

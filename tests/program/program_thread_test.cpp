@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/null/null_platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/timer_slots.h"
+#include "runtime/input/key_buffer.h"
 #include "runtime/program/routine.h"
 #include "runtime/values/string_store.h"
 
@@ -127,6 +130,20 @@ TEST_F(ProgramThreadTest, AnsweringYesGoesOnWithTheNextStatement) {
     ShutDown();
 
     EXPECT_EQ(StatementsAfterError, 1);
+}
+
+TEST_F(ProgramThreadTest, StopRequestWakesAProgramThreadWaitingForAKey) {
+    // Given a wait for a key whose bound lies far beyond the stop
+    const std::uint32_t seen = KeyArrivals();
+    std::thread mainThread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        RaiseStopRequest();
+    });
+
+    // When shutdown begins, the wait ends with it
+    EXPECT_TRUE(WaitForKeyArrivalFor(seen, 60000));
+    mainThread.join();
+    EXPECT_EQ(StopRequest, 1);
 }
 
 } // namespace
