@@ -14,7 +14,8 @@ const FILES = [
     { file: "the data", leaveOut: (name) => name.endsWith(".data") },
     {
         file: "the script",
-        leaveOut: (name) => name.endsWith(".js") && !name.endsWith(".worker.js"),
+        leaveOut: (name) => name.startsWith("pustulon.") && name.endsWith(".js") &&
+            !name.includes(".worker."),
     },
 ];
 
