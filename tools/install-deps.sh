@@ -35,9 +35,9 @@ test_packages=(
     dbus-daemon ibus ibus-m17n m17n-db
     # The Debian package, the desktop entry and the metainfo are checked.
     lintian appstream desktop-file-utils
-    # The web edition: emscripten builds it, brotli and gzip keep its files compressed beside
-    # themselves; its browser tests drive Chromium from Node.js.
-    emscripten brotli gzip chromium nodejs
+    # The web edition: emscripten builds it, brotli (and gzip, which every Debian system has)
+    # keep its files compressed beside themselves; its browser tests drive Chromium from Node.js.
+    emscripten brotli chromium nodejs
     # npm fetches the browser tests' packages over TLS.
     ca-certificates
 )
