@@ -7,9 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, test } from "node:test";
 
-import {
-    SITE, STORY_LAST_ROW, TIME_FACTOR, WebSession, finishTests, serve,
-} from "./web_session.mjs";
+import { SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -20,9 +18,7 @@ async function waitForServiceWorker(session) {
 }
 
 test("the site installs as an app and its manifest names the game and its icons", async () => {
-    const server = await serve(SITE);
-    const session = await WebSession.open(server.url);
-    try {
+    await withPage(SITE, "", async (session) => {
         await waitForServiceWorker(session);
         const client = await session.page.createCDPSession();
         const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
@@ -50,18 +46,12 @@ test("the site installs as an app and its manifest names the game and its icons"
             sizes.push(picture[0]);
         }
         assert.ok(sizes.includes(192) && sizes.includes(512), `icon sizes ${sizes}`);
-        await session.finish();
-    } finally {
-        await session.close();
-        await server.stop();
-    }
+    });
 });
 
 test("with the server gone, a reload starts the game from the kept build and plays",
     async () => {
-        const server = await serve(SITE);
-        const session = await WebSession.open(server.url);
-        try {
+        await withPage(SITE, "", async (session, server) => {
             await waitForServiceWorker(session);
             // Stopping the server takes the network away from the service worker too.
             await server.stop();
@@ -74,53 +64,49 @@ test("with the server gone, a reload starts the game from the kept build and pla
                 "the story", 60000);
             await session.keys("Space");
             await session.waitForScreen((screen) => screen.brand !== null, "a round");
-            await session.finish();
-        } finally {
-            await session.close();
-            await server.stop();
-        }
+        });
     });
+
+// Publishes a new build over the kept one in `folder`, then plays it with the server gone.
+async function playNextBuild(session, server, folder) {
+    const cacheNames = () => session.page.evaluate(() => caches.keys());
+    await waitForServiceWorker(session);
+    const [kept] = await cacheNames();
+
+    // A new build, as the build would write it: another page, and a service worker
+    // with the new cache's name (their compressed copies gone, not to be sent stale).
+    const page = join(folder, "index.html");
+    await writeFile(page, (await readFile(page, "utf8")) + "<!-- the next build -->\n");
+    const worker = join(folder, "service-worker.js");
+    await writeFile(worker, (await readFile(worker, "utf8")).replace(kept,
+        "pustulon-next-build"));
+    for (const name of ["index.html", "service-worker.js"]) {
+        await rm(join(folder, `${name}.br`));
+        await rm(join(folder, `${name}.gz`));
+    }
+
+    await session.visit(server.url);
+    assert.match(await session.page.content(), /the next build/);
+    await session.page.waitForFunction(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] === "pustulon-next-build";
+    }, { timeout: 60000 * TIME_FACTOR, polling: 200 });
+
+    await server.stop();
+    await session.page.reload({ waitUntil: "load" });
+    await session.waitForState("waiting");
+    assert.match(await session.page.content(), /the next build/);
+    await session.page.waitForFunction(() => Module.calledRun === true,
+        { timeout: 60000 * TIME_FACTOR, polling: 100 });
+}
 
 test("a new build's service worker replaces the kept build, which then starts offline",
     async () => {
         const folder = await mkdtemp(join(tmpdir(), "pustulon-site-"));
         await cp(SITE, folder, { recursive: true });
-        const server = await serve(folder);
-        const session = await WebSession.open(server.url);
-        const cacheNames = () => session.page.evaluate(() => caches.keys());
         try {
-            await waitForServiceWorker(session);
-            const [kept] = await cacheNames();
-
-            // A new build, as the build would write it: another page, and a service worker
-            // with the new cache's name (their compressed copies gone, not to be sent stale).
-            const page = join(folder, "index.html");
-            await writeFile(page, (await readFile(page, "utf8")) + "<!-- the next build -->\n");
-            const worker = join(folder, "service-worker.js");
-            await writeFile(worker, (await readFile(worker, "utf8")).replace(kept,
-                "pustulon-next-build"));
-            for (const name of ["index.html", "service-worker.js"]) {
-                await rm(join(folder, `${name}.br`));
-                await rm(join(folder, `${name}.gz`));
-            }
-
-            await session.visit(server.url);
-            assert.match(await session.page.content(), /the next build/);
-            await session.page.waitForFunction(async () => {
-                const names = await caches.keys();
-                return names.length === 1 && names[0] === "pustulon-next-build";
-            }, { timeout: 60000 * TIME_FACTOR, polling: 200 });
-
-            await server.stop();
-            await session.page.reload({ waitUntil: "load" });
-            await session.waitForState("waiting");
-            assert.match(await session.page.content(), /the next build/);
-            await session.page.waitForFunction(() => Module.calledRun === true,
-                { timeout: 60000 * TIME_FACTOR, polling: 100 });
-            await session.finish();
+            await withPage(folder, "", (session, server) => playNextBuild(session, server, folder));
         } finally {
-            await session.close();
-            await server.stop();
             await rm(folder, { recursive: true, force: true });
         }
     });

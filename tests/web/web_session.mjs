@@ -594,15 +594,15 @@ export class WebSession {
     }
 }
 
-// Runs body(session) on a page of the site at `root` (+ `path`), opened with `options` (see
-// WebSession.open), then checks the console. The server and the browser are stopped whatever
-// happens.
+// Runs body(session, server) on a page of the site at `root` (+ `path`), opened with `options`
+// (see WebSession.open), then checks the console. The server (unless the body stopped it
+// already) and the browser are stopped whatever happens.
 export async function withPage(root, path, body, options = {}) {
     const server = await serve(root);
     let session = null;
     try {
         session = await WebSession.open(server.url + path, options);
-        await body(session);
+        await body(session, server);
         await session.finish();
     } finally {
         await session?.close();
