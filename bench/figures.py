@@ -180,6 +180,10 @@ def main():
     web = web_figures()
     row("Web: browser's share of a core, story", "<= 5 %", f"{web['storyShare']:.1f} %")
     row("Web: browser's share of a core, still prompt", "<= 3 %", f"{web['promptShare']:.1f} %")
+    row("Web: browser's share of a core, a page changing as the prompt's cursor", "measured",
+        f"{web['cursorFloorShare']:.1f} %")
+    row("Web: browser's share of a core, a page changing 30 times a second", "measured",
+        f"{web['borderFloorShare']:.1f} %")
     row("Web: key to canvas, typing, median", "<= 20 ms", f"{web['typing']['median']:.1f} ms")
     row("Web: key to canvas, typing, worst", "<= 35 ms", f"{web['typing']['worst']:.1f} ms")
     row("Web: key to canvas, leaving the story, median", "measured",

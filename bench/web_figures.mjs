@@ -1,8 +1,9 @@
 // The web edition's figures in Debian's Chromium, printed as JSON for figures.py: the browser's
-// share of a core at the story and at the still "Do you dare? " prompt (all of Chromium's
-// processes, from /proc), key to canvas change at the story and typing at the prompt, and the
-// start click to the first logo frame. Latencies are taken inside the page: from the key's or
-// click's event time to the first animation frame that sees the canvas changed.
+// share of a core at the story, at the still "Do you dare? " prompt and at pages of its own that
+// change no more than those screens do (all of Chromium's processes, from /proc), key to canvas
+// change at the story and typing at the prompt, and the start click to the first logo frame.
+// Latencies are taken inside the page: from the key's or click's event time to the first
+// animation frame that sees the canvas changed.
 import { readFile, readdir } from "node:fs/promises";
 
 import {
@@ -14,6 +15,9 @@ const TYPING_TRIALS = 20;
 const STORY_TRIALS = 10;
 const FIRST_FRAME_TRIALS = 5;
 const CLOCK_TICKS = 100;
+// The sound output rests a few seconds after the last sound; a player at a still screen sits
+// there longer than that.
+const SOUND_REST_MS = 5000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -93,6 +97,30 @@ async function latencyOf(page, rectangle, act, lit = false) {
     return page.evaluate(() => window.pustulonLatency);
 }
 
+// The browser's own cost of showing a page like the game's: a black 640 x 400 canvas in the same
+// window, where one small rectangle turns on and off `turnsPerSecond` times a second and nothing
+// else happens. The text cursor turns every 4 of the refresh's 30 passes a second; the story's
+// border moves at each of them. No screen of the game can cost the browser less.
+const floorPage = (turnsPerSecond) =>
+    `data:text/html,<body data-state="floor" style="margin:0;background:black">
+<canvas id="canvas" width="640" height="400"></canvas><script>
+const context = document.getElementById("canvas").getContext("2d");
+let shown = false;
+setInterval(() => {
+    shown = !shown;
+    context.fillStyle = shown ? "silver" : "black";
+    context.fillRect(8, 300, 8, 2);
+}, 1000 / ${turnsPerSecond});
+</script></body>`;
+
+async function floorShare(turnsPerSecond) {
+    const session = await WebSession.open(floorPage(turnsPerSecond), { state: "floor" });
+    await sleep(1000);
+    const share = await browserShare(IDLE_SECONDS);
+    await session.close();
+    return share;
+}
+
 // The story's text, inside its moving star border (rows 2 to 21, columns 2 to 79).
 const STORY_INSIDE = { x: 8, y: 16, width: 624, height: 20 * 16 };
 
@@ -115,13 +143,16 @@ async function main() {
         const story = [];
         for (let trial = 0; trial < STORY_TRIALS; trial++) {
             const session = await openStory(server.url);
-            if (trial === 0) figures.storyShare = await browserShare(IDLE_SECONDS);
+            if (trial === 0) {
+                await sleep(SOUND_REST_MS);
+                figures.storyShare = await browserShare(IDLE_SECONDS);
+            }
             story.push(await latencyOf(session.page, STORY_INSIDE,
                 () => session.page.keyboard.press("Space")));
             if (trial === STORY_TRIALS - 1) {
                 await session.waitForScreen((screen) => screen.brand !== null, "a round");
                 const { row } = await session.lose();
-                await sleep(1000);
+                await sleep(SOUND_REST_MS);
                 figures.promptShare = await browserShare(IDLE_SECONDS);
                 // Typing on the prompt's row, its cursor's rows left out.
                 const promptRow = { x: 0, y: (row + 3) * 16, width: 640, height: 12 };
@@ -146,6 +177,8 @@ async function main() {
             await session.close();
         }
         figures.firstFrame = summary(firstFrames);
+        figures.cursorFloorShare = await floorShare(30 / 4);
+        figures.borderFloorShare = await floorShare(30);
     } finally {
         await finishTests();
         await server.stop();

@@ -57,6 +57,13 @@ LockState ReadLockState();
 // keyboard is brought up meanwhile and let go after; elsewhere nothing happens. Any thread.
 void SetLineInputActive(bool active);
 
+// A sound output that costs while it plays silence (the browser's keeps mixing on a busy core)
+// rests after a few seconds in which `anythingPlaying` answered false, asked on the main thread.
+// Set once, before anything plays. Any thread.
+void SetSoundActivityCheck(bool (*anythingPlaying)());
+// Something starts or goes on playing: a resting sound output starts again. Any thread.
+void WakeSoundOutput();
+
 enum class MessageBoxButtons { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 

@@ -1,5 +1,6 @@
 #include "platform/null/null_platform.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,10 @@ namespace platform {
 
 namespace null {
 
+namespace {
+std::atomic<int> Wakes{0};
+}
+
 State& Get() {
     static State state;
     return state;
@@ -18,6 +23,11 @@ State& Get() {
 
 void Reset() {
     Get() = State{};
+    Wakes.store(0);
+}
+
+int SoundOutputWakes() {
+    return Wakes.load();
 }
 
 } // namespace null
@@ -65,6 +75,14 @@ LockState ReadLockState() {
 
 void SetLineInputActive(bool active) {
     null::Get().lineInputChanges.push_back(active);
+}
+
+void SetSoundActivityCheck(bool (*anythingPlaying)()) {
+    null::Get().soundActivityCheck = anythingPlaying;
+}
+
+void WakeSoundOutput() {
+    null::Wakes.fetch_add(1);
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,

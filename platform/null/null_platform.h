@@ -38,8 +38,9 @@ struct State {
     LockState lockState;
     MessageBoxAnswer nextAnswer = MessageBoxAnswer::Yes;
     std::vector<MessageBoxRecord> messageBoxes;
-    std::vector<bool> lineInputChanges; // what SetLineInputActive was told, in turn
-    std::vector<Event> events;          // taken from the front by PollEvent
+    std::vector<bool> lineInputChanges;     // what SetLineInputActive was told, in turn
+    bool (*soundActivityCheck)() = nullptr; // what SetSoundActivityCheck was given
+    std::vector<Event> events;              // taken from the front by PollEvent
     int exposeEventsPushed = 0;
     std::vector<TextEventRecord> pushedTextEvents;
     bool hasFocus = true;
@@ -52,5 +53,8 @@ struct State {
 
 State& Get();
 void Reset();
+
+// Calls of WakeSoundOutput since the last Reset, from any thread.
+int SoundOutputWakes();
 
 } // namespace platform::null

@@ -126,6 +126,11 @@ void SetLineInputActive(bool) {
     // The desktop's keyboard is always there.
 }
 
+// The desktop's sound output costs next to nothing while it plays silence: it never rests.
+void SetSoundActivityCheck(bool (*)()) {}
+
+void WakeSoundOutput() {}
+
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
                                 MessageBoxButtons buttons, std::string_view unansweredOutcome) {
     const std::string captionText(caption);

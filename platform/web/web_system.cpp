@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -86,6 +87,38 @@ bool EventQueued() {
            SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
 }
 
+// The browser's sound output mixes silence on a busy core for as long as it runs. It rests once
+// the checks a second apart have found nothing playing a few times over, and starts again when
+// something plays: the first sound after a rest starts a few milliseconds late, as the browser
+// takes up its output again. The output's own state tells whether it rests, as the page and the
+// browser suspend and resume it too. Main thread only, but for the check, which is set once.
+constexpr double SoundCheckIntervalMs = 1000;
+constexpr int QuietChecksBeforeRest = 3;
+std::atomic<bool (*)()> SoundActivityCheck{nullptr};
+int QuietChecks = 0;
+
+void CheckSoundActivity(void*) {
+    bool (*anythingPlaying)() = SoundActivityCheck.load();
+    const bool quiet = anythingPlaying != nullptr && !anythingPlaying();
+    QuietChecks = quiet ? std::min(QuietChecks + 1, QuietChecksBeforeRest) : 0;
+    if (QuietChecks >= QuietChecksBeforeRest) {
+        EM_ASM({
+            var output = Module.SDL2 && Module.SDL2.audioContext;
+            if (output && output.state == "running")
+                output.suspend();
+        });
+    }
+}
+
+void WakeSoundOutputHere() {
+    QuietChecks = 0;
+    EM_ASM({
+        var output = Module.SDL2 && Module.SDL2.audioContext;
+        if (output && output.state == "suspended")
+            output.resume();
+    });
+}
+
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
 std::vector<std::uint32_t> CanvasPixels;
 
@@ -97,6 +130,7 @@ bool Init(std::string& error) {
         return false;
     }
     SDL_AddEventWatch(WakeOnEvent, nullptr);
+    emscripten_set_interval(CheckSoundActivity, SoundCheckIntervalMs, nullptr);
     return true;
 }
 
@@ -202,6 +236,18 @@ std::vector<DisplayMode> ListFullScreenModes() {
 void SetLineInputActive(bool active) {
     // The page keeps a text field focused meanwhile: a phone shows its keyboard for it.
     MAIN_THREAD_ASYNC_EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
+}
+
+void SetSoundActivityCheck(bool (*anythingPlaying)()) {
+    SoundActivityCheck.store(anythingPlaying);
+}
+
+void WakeSoundOutput() {
+    if (OnBrowserThread()) {
+        WakeSoundOutputHere();
+    } else {
+        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, WakeSoundOutputHere);
+    }
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,

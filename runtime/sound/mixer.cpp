@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "runtime/sound/sound_file_header.h"
 
 namespace runtime {
@@ -79,6 +80,19 @@ bool DecodedSizeSane(const OpenedFile& file) {
            SDL_RWseek(file.source, 0, RW_SEEK_SET) == 0;
 }
 
+// Paused channels and music count as playing: their play goes on where it was.
+bool AnythingPlaying() {
+    return Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0;
+}
+
+// What starts to play wakes a sound output that rested while nothing did.
+bool WakeOutputIf(bool started) {
+    if (started) {
+        platform::WakeSoundOutput();
+    }
+    return started;
+}
+
 } // namespace
 
 void PrepareMixer() {
@@ -96,6 +110,7 @@ bool OpenAudioDevice(int channelCount) {
         }
     }
     Mix_AllocateChannels(channelCount);
+    platform::SetSoundActivityCheck(AnythingPlaying);
     return true;
 }
 
@@ -150,7 +165,7 @@ void ReleaseSoundData(SoundData* data) {
 bool PlayOnChannel(int channel, SoundData* data, bool repeat, std::int32_t limitMs) {
     const int loops = repeat ? -1 : 0;
     const int ticks = !repeat && limitMs > 0 ? limitMs : -1;
-    return Mix_PlayChannelTimed(channel, data->chunk, loops, ticks) == channel;
+    return WakeOutputIf(Mix_PlayChannelTimed(channel, data->chunk, loops, ticks) == channel);
 }
 
 bool ChannelPlaying(int channel) {
@@ -167,6 +182,7 @@ void PauseChannel(int channel) {
 
 void ResumeChannel(int channel) {
     Mix_Resume(channel);
+    platform::WakeSoundOutput();
 }
 
 void SetChannelVolume(int channel, int volume) {
@@ -203,7 +219,7 @@ void FreeStreamMusic(StreamMusic* music) {
 }
 
 bool PlayStreamMusic(StreamMusic* music, bool repeat) {
-    return Mix_PlayMusic(music->music, repeat ? -1 : 1) == 0;
+    return WakeOutputIf(Mix_PlayMusic(music->music, repeat ? -1 : 1) == 0);
 }
 
 bool MusicPlaying() {
@@ -220,6 +236,7 @@ void PauseMusic() {
 
 void ResumeMusic() {
     Mix_ResumeMusic();
+    platform::WakeSoundOutput();
 }
 
 void SetMusicVolume(int volume) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/null/null_platform.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
 #include "runtime/sound/sound_balance.h"
@@ -67,6 +68,33 @@ TEST_F(SoundPlaybackTest, PauseHoldsThePlayWhereItIsAndPlayResumesFromThere) {
         EXPECT_NEAR(SoundPosition(handle), pausedAt, 0.05) << kind.name;
         // The mixer held the sound too: what was left of it still plays after the pause.
         EXPECT_GT(WaitUntilStopped(handle), 0.15) << kind.name;
+        CloseSound(handle);
+    }
+    EXPECT_EQ(TakeError(), 0);
+}
+
+// A sound output that rests while nothing plays (the browser's) is woken by every play and
+// resume, and its check hears the sound, paused too, until the sound ends.
+TEST_F(SoundPlaybackTest, PlayAndResumeWakeTheSoundOutputWhoseCheckHearsThemUntilTheEnd) {
+    const std::string tone = WriteTone("tone.wav", 0.6);
+    for (const Kind& kind : BothKinds("PAUSE", "SYNC,PAUSE")) {
+        const std::int32_t handle = Open(tone, kind.requirements);
+        bool (*anythingPlaying)() = platform::null::Get().soundActivityCheck;
+        ASSERT_NE(anythingPlaying, nullptr) << kind.name;
+
+        int wakes = platform::null::SoundOutputWakes();
+        PlaySound(handle);
+        EXPECT_GT(platform::null::SoundOutputWakes(), wakes) << kind.name;
+        EXPECT_TRUE(anythingPlaying()) << kind.name;
+
+        PauseSound(handle);
+        EXPECT_TRUE(anythingPlaying()) << kind.name;
+        wakes = platform::null::SoundOutputWakes();
+        PlaySound(handle);
+        EXPECT_GT(platform::null::SoundOutputWakes(), wakes) << kind.name;
+
+        WaitUntilStopped(handle);
+        EXPECT_FALSE(anythingPlaying()) << kind.name;
         CloseSound(handle);
     }
     EXPECT_EQ(TakeError(), 0);
