@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libraries of the Windows edition with mingw-w64: SDL2, SDL2_mixer, SDL2_ttf and
+# FreeType from Debian's source packages, and GoogleTest, built once into
+# build-windows/deps/install and rebuilt only when the package version changes.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$root/build-windows
+deps=$work/deps
+jobs=${JOBS:-2}
+toolchain=$root/tools/mingw-w64-x86_64.cmake
+
+# The libraries, from Debian's sources (tools/debian-source-deps.sh). SDL2 is the one shared
+# library: the programs and the input-method library must share one SDL, as on Linux.
+# libgcc goes into it, so that it needs no DLL but the system's.
+patches=$root/tools/windows-patches
+target=mingw-w64
+configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc)
+# MP3 streams as on Linux, with the decoder SDL2_mixer carries in its sources.
+mixer_formats=(-DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON)
+# shellcheck source=tools/debian-source-deps.sh
+. "$root/tools/debian-source-deps.sh"
+
+# GoogleTest for the unit tests, from the sources Debian's googletest package installs; rebuilt
+# when that package's version changes.
+build_googletest() {
+    local version stamp=$install/stamps/googletest
+    version=$(dpkg-query -W -f='${Version}' googletest)
+    if [ "$(cat "$stamp" 2>/dev/null)" = "$version" ]; then
+        return
+    fi
+    echo "Building googletest $version for $target"
+    mkdir -p "$deps/build" "$install/stamps"
+    build_cmake_dependency googletest /usr/src/googletest
+    echo "$version" >"$stamp"
+}
+
+build_sdl_dependencies -DSDL_SHARED=ON -DSDL_STATIC=OFF
+build_googletest
