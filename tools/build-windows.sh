@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the libraries of the Windows edition with mingw-w64: SDL2, SDL2_mixer, SDL2_ttf and
-# FreeType from Debian's source packages, and GoogleTest, built once into
-# build-windows/deps/install and rebuilt only when the package version changes.
+# Builds the Windows edition with mingw-w64 into build-windows/: the programs and the unit
+# tests in build-windows/build. SDL2, SDL2_mixer, SDL2_ttf and FreeType come from Debian's
+# source packages, built once into build-windows/deps/install and rebuilt only when the package
+# version changes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,5 +36,19 @@ build_googletest() {
     echo "$version" >"$stamp"
 }
 
+# The programs, the unit tests and the game's sounds in build-windows/build.
+build_programs() {
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDL2_DIR="$install/lib/cmake/SDL2" \
+        -DSDL2_mixer_DIR="$install/lib/cmake/SDL2_mixer" \
+        -DSDL2_ttf_DIR="$install/lib/cmake/SDL2_ttf" -DGTest_DIR="$install/lib/cmake/GTest" \
+        >/dev/null
+    cmake --build "$build" -j "$jobs" --target pustulon scriptrun unit_tests
+    # SDL2.dll beside the programs, so that they start from the build folder too.
+    cp "$install/bin/SDL2.dll" "$build/"
+}
+
+build=$work/build
 build_sdl_dependencies -DSDL_SHARED=ON -DSDL_STATIC=OFF
 build_googletest
+build_programs
