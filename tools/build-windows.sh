@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows edition with mingw-w64 into build-windows/: the programs and the unit
-# tests in build-windows/build. SDL2, SDL2_mixer, SDL2_ttf and FreeType come from Debian's
-# source packages, built once into build-windows/deps/install and rebuilt only when the package
-# version changes.
+# Builds the Windows edition with mingw-w64 into build-windows/: the programs in
+# build-windows/build and the zip to hand out, build-windows/pustulon-windows-x64.zip. SDL2,
+# SDL2_mixer, SDL2_ttf and FreeType come from Debian's source packages, built once into
+# build-windows/deps/install and rebuilt only when the package version changes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,7 +48,28 @@ build_programs() {
     cp "$install/bin/SDL2.dll" "$build/"
 }
 
+# The zip to hand out: the game, its library, SDL and the sounds in one folder, with our
+# README.txt. The programs go in without their debugging information.
+make_zip() {
+    local folder=$work/zip/pustulon
+    rm -rf "$work/zip"
+    mkdir -p "$folder"
+    local file
+    for file in pustulon.exe pustulon-inputmethod.dll SDL2.dll zit.wav fhg.wav tryagain.wav \
+        doya.wav; do
+        cp "$build/$file" "$folder/"
+    done
+    x86_64-w64-mingw32-strip "$folder/pustulon.exe" "$folder/pustulon-inputmethod.dll" \
+        "$folder/SDL2.dll"
+    sed "s/@VERSION@/$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")/" \
+        "$root/platform/windows/README.txt" | sed 's/$/\r/' >"$folder/README.txt"
+    rm -f "$work/pustulon-windows-x64.zip"
+    (cd "$work/zip" && cmake -E tar cf "$work/pustulon-windows-x64.zip" --format=zip pustulon)
+    echo "Built $work/pustulon-windows-x64.zip"
+}
+
 build=$work/build
 build_sdl_dependencies -DSDL_SHARED=ON -DSDL_STATIC=OFF
 build_googletest
 build_programs
+make_zip
