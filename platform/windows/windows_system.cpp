@@ -1,6 +1,6 @@
-// The desktop on Windows: start-up, ending the process, and start-up failures,
-// which a windowed program, having no console, also shows in a message box. The rest of the
-// desktop is SDL's, in platform/sdl/desktop_system.cpp.
+// The desktop on Windows: start-up, ending the process, and start-up failures, which a windowed
+// program, having no console, also shows in a message box. The rest of the desktop is SDL's, in
+// platform/sdl/desktop_system.cpp.
 #include <SDL.h>
 #include <windows.h>
 
