@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
 .PHONY: run game test build deps game-deps test-address test-thread fuzz fault-runs bench \
-	screenshots format clean web serve-web test-web
+	screenshots format clean web serve-web test-web windows
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DPUSTULON_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
 
@@ -67,6 +67,11 @@ bench: deps
 web: deps
 	tools/build-web.sh
 
+# The Windows edition, cross-built with mingw-w64: build-windows/pustulon-windows-x64.zip, the
+# programs and the unit tests in build-windows/build (tools/build-windows.sh).
+windows: deps
+	tools/build-windows.sh
+
 # The site on http://127.0.0.1:8000/, with the headers its threads need.
 serve-web: web
 	tools/serve-web.py
@@ -75,4 +80,5 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build build-address build-thread build-fuzz build-bench build-web build-emscripten
+	rm -rf build build-address build-thread build-fuzz build-bench build-web build-emscripten \
+		build-windows

@@ -9,7 +9,11 @@
 
 #include <stdint.h>
 
-#if defined(PUSTULON_BUILDING_INPUT_METHOD)
+/* Windows' exports are listed in input_method.def; its users import them from the DLL, so that
+ * a function's address is the library's own. */
+#if defined(_WIN32) && !defined(PUSTULON_BUILDING_INPUT_METHOD)
+#define INPUT_METHOD_EXPORT __declspec(dllimport)
+#elif defined(PUSTULON_BUILDING_INPUT_METHOD) && !defined(_WIN32)
 #define INPUT_METHOD_EXPORT __attribute__((visibility("default")))
 #else
 #define INPUT_METHOD_EXPORT

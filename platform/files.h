@@ -6,10 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// Paths are UTF-8 in the program. A path for the standard library is made from UTF-8 and read
+// back as UTF-8 through these two, so that Windows, whose narrow paths are in its legacy code
+// page, gets the same name.
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+inline std::string Utf8OfPath(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
 
 // When `path` names a regular file (not through a link), returns its first line (without the
 // line break), reading at most `maxBytes`, and deletes the file. Anything else (missing, a

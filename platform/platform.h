@@ -18,6 +18,11 @@ namespace platform {
 // display that shows nothing counts as a failure unless the user chose it by name.
 bool Init(std::string& error);
 
+// Tells the user why the program could not start (Init failed, or what comes after it): on
+// standard error, and where a program has no console that would show it (Windows), in a message
+// box as well.
+void ReportStartFailure(std::string_view message);
+
 // Stops what Init started. Called once at process exit.
 void Shutdown();
 

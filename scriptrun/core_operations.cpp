@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/program/program_end.h"
@@ -20,7 +21,7 @@ void Pause(Call& call) {
 
 // Waits until the file exists: a test says so when the program may go on.
 void AwaitFile(Call& call) {
-    const std::filesystem::path path(call.Text(0));
+    const std::filesystem::path path = platform::PathFromUtf8(call.Text(0));
     PollUntil([&] {
         std::error_code error;
         return std::filesystem::exists(path, error);
@@ -29,7 +30,7 @@ void AwaitFile(Call& call) {
 
 void WorkingDirectory(Call& call) {
     std::error_code error;
-    call.PrintText(std::filesystem::current_path(error).string());
+    call.PrintText(platform::Utf8OfPath(std::filesystem::current_path(error)));
 }
 
 // Low memory as a peek or poke of the legacy PC sees it; outside the block raises 5.

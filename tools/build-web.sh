@@ -8,7 +8,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-emscripten
 deps=$work/deps
-install=$deps/install
 site=$root/build-web
 jobs=${JOBS:-2}
 
@@ -23,111 +22,12 @@ export EMCC_SKIP_SANITY_CHECK=1
 thread_flags="-pthread"
 release_flags="-Os -DNDEBUG"
 
-# A private apt configuration with deb-src entries for the mirrors and suites the machine
-# already uses: no root needed, the system's apt setup untouched.
-apt_dir=$deps/apt
-apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-    # Downloads into our own folders as ourselves, even as root.
-    -o "APT::Sandbox::User=$(id -un)"
-)
-
-update_source_lists() {
-    mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' |
-        sort -u | sed 's/^/deb-src /' >"$apt_dir/sources.list"
-    apt-get "${apt_options[@]}" update -qq
-}
-
-newest_source_version() {
-    apt-cache "${apt_options[@]}" showsrc --only-source "$1" | sed -n 's/^Version: //p' |
-        sort -V | tail -n 1
-}
-
-# Our changes to a package (tools/web-patches/PACKAGE/*.patch), applied in name order.
-patches_of() {
-    if [ -d "$root/tools/web-patches/$1" ]; then
-        find "$root/tools/web-patches/$1" -name '*.patch' | sort
-    fi
-}
-
-# Fetches and unpacks a source package (once per version and set of patches) and prints its
-# folder.
-fetch_source() {
-    local package=$1 version=$2 patched=$3
-    local folder=$deps/src/$package-$version
-    if [ ! -d "$folder" ] || [ "$(cat "$folder.patched" 2>/dev/null)" != "$patched" ]; then
-        rm -rf "$folder"
-        rm -rf "$deps/src/download-$package"
-        mkdir -p "$deps/src/download-$package"
-        (cd "$deps/src/download-$package" &&
-            apt-get "${apt_options[@]}" source -qq "$package=$version" >/dev/null)
-        local unpacked
-        unpacked=$(find "$deps/src/download-$package" -mindepth 1 -maxdepth 1 -type d)
-        mv "$unpacked" "$folder"
-        rm -rf "$deps/src/download-$package"
-        local patch
-        for patch in $(patches_of "$package"); do
-            patch -s -d "$folder" -p1 <"$patch"
-        done
-        echo "$patched" >"$folder.patched"
-    fi
-    echo "$folder"
-}
-
-# Configures, builds and installs one CMake project with emscripten, static and threaded.
-build_cmake_dependency() {
-    local package=$1 source=$2
-    shift 2
-    local build=$deps/build/$package
-    # An interrupted build of the same source goes on where it stopped.
-    if [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null)" \
-        != "$source" ]; then
-        rm -rf "$build"
-    fi
-    emcmake cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
-        -DCMAKE_INSTALL_PREFIX="$install" \
-        -DCMAKE_PREFIX_PATH="$install" -DCMAKE_FIND_ROOT_PATH="$install" \
-        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" \
-        >"$deps/build/$package.log"
-    cmake --build "$build" -j "$jobs" >>"$deps/build/$package.log"
-    cmake --install "$build" >>"$deps/build/$package.log"
-}
-
-# Builds a dependency unless the same package version, with the same patches, is installed
-# already.
-dependency() {
-    local package=$1
-    shift
-    local version patched stamp=$install/stamps/$package
-    version=$(newest_source_version "$package")
-    [ -n "$version" ] || { echo "no source package $package" >&2; exit 1; }
-    patched=$(patches_of "$package" | xargs -r cat | sha256sum | cut -c1-16)
-    if [ "$(cat "$stamp" 2>/dev/null)" = "$version $patched" ]; then
-        return
-    fi
-    echo "Building $package $version with emscripten"
-    mkdir -p "$deps/build" "$install/stamps"
-    local source
-    source=$(fetch_source "$package" "$version" "$patched")
-    build_cmake_dependency "$package" "$source" "$@"
-    echo "$version $patched" >"$stamp"
-}
-
-build_dependencies() {
-    update_source_lists
-    dependency freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-    dependency libsdl2 -DSDL_PTHREADS=ON -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-    dependency libsdl2-mixer -DSDL2_DIR="$install/lib/cmake/SDL2" -DSDL2MIXER_SAMPLES=OFF \
-        -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
-        -DSDL2MIXER_WAVE=ON
-    dependency libsdl2-ttf -DSDL2_DIR="$install/lib/cmake/SDL2" -DSDL2TTF_SAMPLES=OFF \
-        -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-}
+# The libraries, from Debian's sources (tools/debian-source-deps.sh).
+patches=$root/tools/web-patches
+target=emscripten
+configure=(emcmake cmake -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags")
+# shellcheck source=tools/debian-source-deps.sh
+. "$root/tools/debian-source-deps.sh"
 
 # Our own sources, then the site (publish_site) and the runner's test site.
 build_programs() {
@@ -224,5 +124,5 @@ publish_site() {
     done
 }
 
-build_dependencies
+build_sdl_dependencies -DSDL_PTHREADS=ON -DSDL_SHARED=OFF -DSDL_STATIC=ON
 build_programs

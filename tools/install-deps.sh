@@ -40,6 +40,9 @@ test_packages=(
     emscripten brotli chromium nodejs
     # npm fetches the browser tests' packages over TLS.
     ca-certificates
+    # The Windows edition: cross-built with mingw-w64 (the posix flavour gives std::thread) and
+    # its unit tests and programs run under Wine.
+    g++-mingw-w64-x86-64-posix wine wine64
 )
 # npm comes with some builds of Node.js that replace Debian's package of it; only a machine
 # without the command gets Debian's.

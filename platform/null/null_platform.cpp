@@ -40,6 +40,10 @@ bool Init(std::string&) {
     return true;
 }
 
+void ReportStartFailure(std::string_view message) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 void Shutdown() {}
 
 std::string ExecutableDirectory() {

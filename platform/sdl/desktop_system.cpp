@@ -1,80 +1,21 @@
-// The platform's desktop part: an X11 window system under SDL, SDL's own message boxes (each
-// run in a child process), the display's full-screen modes and the system's sleep.
+// The platform's desktop part on every desktop system SDL runs on (X11, Windows): SDL's own
+// message boxes, the display's full-screen modes, the lock keys, thread names and the system's
+// sleep. What each system does besides (start-up, ending the process) is in its own file:
+// x11_system.cpp, platform/windows/windows_system.cpp.
 #include <SDL.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 #include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sdl/window_server.h"
 
 namespace platform {
-
-namespace {
-
-// The parent of a process, from its status line "pid (name) state parent ..."; -1 when unknown.
-pid_t ParentOf(const std::filesystem::path& processFolder) {
-    std::ifstream status(processFolder / "stat");
-    std::string line;
-    std::getline(status, line);
-    // The name may hold spaces and parentheses: the fields go on after its last parenthesis.
-    const std::size_t nameEnd = line.rfind(')');
-    if (nameEnd == std::string::npos || nameEnd + 4 >= line.size()) {
-        return -1;
-    }
-    const char* parentStart = line.data() + nameEnd + 4;
-    pid_t parent = -1;
-    std::from_chars(parentStart, line.data() + line.size(), parent);
-    return parent;
-}
-
-// SDL shows each message box from a forked child process and waits for it: a process that
-// leaves without waiting ends that child itself, or the box would outlive the program.
-void EndChildProcesses() {
-    const pid_t self = getpid();
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry("/proc", error);
-         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        pid_t process = 0;
-        const auto [end, status] = std::from_chars(name.data(), name.data() + name.size(), process);
-        if (status == std::errc() && end == name.data() + name.size() &&
-            ParentOf(entry->path()) == self) {
-            kill(process, SIGKILL);
-        }
-    }
-}
-
-// A hang-up (the terminal that started the program went away) ends the program as a termination
-// signal does, through SDL's own handler of that: the window closes and what a message box runs
-// in goes with the program.
-void EndOnHangUp() {
-    struct sigaction action {};
-    action.sa_handler = [](int) { raise(SIGTERM); };
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGHUP, &action, nullptr);
-}
-
-} // namespace
-
-bool Init(std::string& error) {
-    EndOnHangUp();
-    LeaveWhenWindowServerIsLost();
-    // The player may resize the window; the frame then scales to it.
-    return sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE);
-}
 
 void SleepMs(std::uint32_t milliseconds) {
     // A zero wait gives up the time slice. A zero-length timed sleep would instead wait out the
@@ -96,13 +37,8 @@ bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
 }
 
 void NameCurrentThread(const char* name) {
+    // Windows' threads are named through the same call (its C++ threads run on winpthreads).
     pthread_setname_np(pthread_self(), name);
-}
-
-void EndProcessNow(int exitCode) {
-    std::fflush(nullptr);
-    EndChildProcesses();
-    _exit(exitCode);
 }
 
 LockState ReadLockState() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,7 +278,9 @@ std::string ExecutableDirectory() {
     }
     std::string directory(basePath);
     SDL_free(basePath);
-    while (directory.size() > 1 && directory.back() == '/') {
+    // SDL ends the folder with the system's separator, '\\' on Windows.
+    constexpr char Separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    while (directory.size() > 1 && (directory.back() == '/' || directory.back() == Separator)) {
         directory.pop_back();
     }
     return directory;

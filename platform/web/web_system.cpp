@@ -134,6 +134,11 @@ bool Init(std::string& error) {
     return true;
 }
 
+void ReportStartFailure(std::string_view message) {
+    // Standard error goes to the browser's console.
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
     // SDL would convert and send the whole surface for any part: the browser then paints the
     // whole canvas anew, at every blink of the cursor.

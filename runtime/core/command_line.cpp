@@ -34,7 +34,7 @@ void RestoreFromHandOverFile(const std::string& name) {
         platform::TakeFirstLineOfRegularFile(name, HandOverLineLimit);
     if (directory && !directory->empty()) {
         std::error_code ignored;
-        std::filesystem::current_path(*directory, ignored);
+        std::filesystem::current_path(platform::PathFromUtf8(*directory), ignored);
     }
 }
 

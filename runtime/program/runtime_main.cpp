@@ -1,10 +1,10 @@
 #include "runtime/program/runtime_main.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "inputmethod/input_method_pass.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
 #include "runtime/core/errors.h"
@@ -40,7 +40,7 @@ void EnterProgramFolder() {
     const std::string folder = platform::ExecutableDirectory();
     if (!folder.empty()) {
         std::error_code ignored;
-        std::filesystem::current_path(folder, ignored);
+        std::filesystem::current_path(platform::PathFromUtf8(folder), ignored);
     }
 }
 
@@ -64,7 +64,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
 
     std::string error;
     if (!platform::Init(error)) {
-        std::fprintf(stderr, "Unable to init SDL: %s\n", error.c_str());
+        platform::ReportStartFailure("Unable to init SDL: " + error);
         return ExitWindowSystemFailed;
     }
     std::atexit(platform::Shutdown);
@@ -101,7 +101,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     // loop's refresh, which reads the screen from its first pass.
     EventLoopRunning = 1;
     if (!StartWorkerThreads(routine, error)) {
-        std::fprintf(stderr, "Unable to create thread: %s\n", error.c_str());
+        platform::ReportStartFailure("Unable to create thread: " + error);
         return 0;
     }
     return EventLoop();

@@ -1,10 +1,9 @@
 #include "runtime/sound/sound_file_header.h"
 
-#include <sys/types.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "runtime/sound/mixer.h"
 
@@ -20,8 +19,11 @@ constexpr double LowestRateHz = 1000.0;
 constexpr double HighestRateHz = 384000.0;
 constexpr std::uint64_t ChunkHeadBytes = 8;
 
+// The standard seek takes a long, of 32 bits on Windows: a chunk head beyond its reach counts as
+// unreadable, and the file is refused (the chunks of a real sound file lie near its start).
 bool ReadAt(std::FILE* file, std::uint64_t offset, std::uint8_t* bytes, std::size_t count) {
-    return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+    return offset <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
+           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
            std::fread(bytes, 1, count, file) == count;
 }
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -86,13 +88,19 @@ TEST_F(ChainHandOverTest, LeavesOtherCommandLinesAndFilesAlone) {
 TEST_F(ChainHandOverTest, OnlyARegularFileIsReadAndDeleted) {
     // Each takes the place of the hand-over file; none may block, be read without end or be
     // removed, and the marker is consumed as for an absent file.
+    std::filesystem::create_directory("chain006.tmp");
+    std::vector<std::string> names = {"chain006.tmp"};
+#ifndef _WIN32
+    // Windows has no pipes in folders, no device under a hand-over file's name, and lets only a
+    // user with the privilege make links.
     ::mkfifo("chain004.tmp", 0600);
     std::filesystem::create_symlink("/dev/zero", "chain005.tmp");
-    std::filesystem::create_directory("chain006.tmp");
     WriteHandOverFile("target.txt");
     std::filesystem::create_symlink("target.txt", "chain007.tmp");
-    for (const char* name : {"chain004.tmp", "chain005.tmp", "chain006.tmp", "chain007.tmp"}) {
-        CommandLine = std::string("x (unique-tag:=/@*$+-)") + name;
+    names.insert(names.end(), {"chain004.tmp", "chain005.tmp", "chain007.tmp"});
+#endif
+    for (const std::string& name : names) {
+        CommandLine = "x (unique-tag:=/@*$+-)" + name;
 
         ChainHandOver();
 

@@ -2,10 +2,17 @@
 
 #include <SDL_error.h>
 #include <SDL_keyboard.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,22 +238,60 @@ TEST_F(InputMethodTest, InitSwitchesTextInputOnAndQuitRestoresIt) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+constexpr const char* ExportedFunctions[] = {"InputMethod_Init",
+                                             "InputMethod_InitFromOther",
+                                             "InputMethod_Quit",
+                                             "InputMethod_Reset",
+                                             "InputMethod_Validate",
+                                             "InputMethod_Invalidate",
+                                             "InputMethod_PostEvent",
+                                             "InputMethod_GetEventNumber",
+                                             "InputMethod_GetCurrentMessage",
+                                             "InputMethod_GetCurrentEditingString",
+                                             "InputMethod_GetCurrentChar",
+                                             "InputMethod_GetCurrentCursorPosition",
+                                             "InputMethod_GetCurrentCompositionPosition",
+                                             "InputMethod_GetCurrentCompositionLength",
+                                             "InputMethod_MoveNextEvent",
+                                             "InputMethod_GetInputMethodName"};
+
+#ifdef _WIN32
+TEST(InputMethodLibrary, ExportsExactlyItsFunctionsUnderTheirPlainNames) {
+    const HMODULE library = GetModuleHandleW(L"pustulon-inputmethod.dll");
+    ASSERT_NE(library, nullptr) << "the programs load the library";
+    // The names in the library's export table, as another module's GetProcAddress sees them.
+    const auto* base = reinterpret_cast<const std::uint8_t*>(library);
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& table =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    const auto* exports =
+        reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + table.VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    std::set<std::string> named;
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
+        named.insert(reinterpret_cast<const char*>(base + names[i]));
+    }
+    EXPECT_EQ(named,
+              std::set<std::string>(std::begin(ExportedFunctions), std::end(ExportedFunctions)));
+    for (const char* name : ExportedFunctions) {
+        EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
+    }
+    // The exported function is the one the runtime calls.
+    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(library, "InputMethod_Init")),
+              reinterpret_cast<void*>(&InputMethod_Init));
+}
+#else
 TEST(InputMethodLibrary, ExportsEveryFunctionUnderItsPlainName) {
     void* library = dlopen(INPUT_METHOD_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr) << "the programs load the library: " << dlerror();
-    for (const char* name :
-         {"InputMethod_Init", "InputMethod_InitFromOther", "InputMethod_Quit", "InputMethod_Reset",
-          "InputMethod_Validate", "InputMethod_Invalidate", "InputMethod_PostEvent",
-          "InputMethod_GetEventNumber", "InputMethod_GetCurrentMessage",
-          "InputMethod_GetCurrentEditingString", "InputMethod_GetCurrentChar",
-          "InputMethod_GetCurrentCursorPosition", "InputMethod_GetCurrentCompositionPosition",
-          "InputMethod_GetCurrentCompositionLength", "InputMethod_MoveNextEvent",
-          "InputMethod_GetInputMethodName"}) {
+    for (const char* name : ExportedFunctions) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
     // The exported function is the one the runtime calls.
     EXPECT_EQ(dlsym(library, "InputMethod_Init"), reinterpret_cast<void*>(&InputMethod_Init));
     dlclose(library);
 }
+#endif
 
 } // namespace

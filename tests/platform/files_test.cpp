@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace platform {
 namespace {
@@ -29,8 +33,13 @@ protected:
 };
 
 TEST_F(RegularFileTest, OpensAFileAndALinkToOneAtTheirStartWithTheirSize) {
+    std::vector<const char*> names = {"sound.wav"};
+#ifndef _WIN32
+    // Windows lets only a user with the privilege make links.
     std::filesystem::create_symlink(folder / "sound.wav", folder / "link.wav");
-    for (const char* name : {"sound.wav", "link.wav"}) {
+    names.push_back("link.wav");
+#endif
+    for (const char* name : names) {
         const std::optional<RegularFile> file = OpenRegularFile((folder / name).string());
         ASSERT_TRUE(file.has_value()) << name;
         EXPECT_EQ(file->sizeBytes, 8u) << name;
@@ -42,14 +51,30 @@ TEST_F(RegularFileTest, OpensAFileAndALinkToOneAtTheirStartWithTheirSize) {
 }
 
 TEST_F(RegularFileTest, RefusesAtOnceWhatIsNoRegularFile) {
+    std::filesystem::create_directory(folder / "folder.wav");
+    std::vector<std::string> paths = {(folder / "folder.wav").string(),
+                                      (folder / "missing.wav").string()};
+#ifdef _WIN32
+    // A pipe whose server waits for a client, which would never write, and devices: Windows
+    // finds a device's name in any folder.
+    const HANDLE pipe = CreateNamedPipeW(L"\\\\.\\pipe\\pustulon-files-test", PIPE_ACCESS_DUPLEX,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    paths.insert(paths.end(),
+                 {"\\\\.\\pipe\\pustulon-files-test", (folder / "NUL").string(), "CON"});
+#else
     // A pipe without a writer would block an ordinary open for ever.
     ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", folder / "zero.wav");
-    std::filesystem::create_directory(folder / "folder.wav");
-    for (const char* name : {"pipe.wav", "zero.wav", "folder.wav", "missing.wav"}) {
-        EXPECT_FALSE(OpenRegularFile((folder / name).string()).has_value()) << name;
+    paths.insert(paths.end(),
+                 {(folder / "pipe.wav").string(), (folder / "zero.wav").string(), "/dev/urandom"});
+#endif
+    for (const std::string& path : paths) {
+        EXPECT_FALSE(OpenRegularFile(path).has_value()) << path;
     }
-    EXPECT_FALSE(OpenRegularFile("/dev/urandom").has_value());
+#ifdef _WIN32
+    CloseHandle(pipe);
+#endif
 }
 
 } // namespace

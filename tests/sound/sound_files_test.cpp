@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
@@ -63,7 +64,7 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
     const std::string whole = ToneWav(0.3);
     const std::string random = "\x13\x99\xfe\x01 no header here \x7f\x80\x00\x42";
     std::filesystem::create_directory(PathOf("folder.wav"));
-    const std::string files[] = {
+    std::vector<std::string> files = {
         PathOf("missing.wav"),
         WriteFile("empty.wav", ""),
         WriteFile("header-cut.wav", whole.substr(0, 30)),
@@ -79,13 +80,16 @@ TEST_F(SoundFilesTest, FilesThatAreNoWholeSoundGiveHandle0WithoutAnError) {
         // At 1 Hz a few samples would take gigabytes at the device's rate.
         WriteFile("1-hertz.wav",
                   whole.substr(0, 24) + std::string("\x01\x00\x00\x00", 4) + whole.substr(28)),
-        // Read until memory ran out, or waited for a writer for ever.
-        PathOf("zero.wav"),
-        "/dev/zero",
-        PathOf("fifo.wav"),
     };
+    // Read until memory ran out, or waited for a writer for ever.
+#ifdef _WIN32
+    // Windows finds a device's name in any folder.
+    files.insert(files.end(), {PathOf("NUL"), "CON"});
+#else
+    files.insert(files.end(), {PathOf("zero.wav"), "/dev/zero", PathOf("fifo.wav")});
     std::filesystem::create_symlink("/dev/zero", PathOf("zero.wav"));
     ASSERT_EQ(mkfifo(PathOf("fifo.wav").c_str(), 0600), 0);
+#endif
     const std::optional<std::string_view> requirementTexts[] = {std::nullopt, "", "SYNC", "LEN"};
     for (const std::string& file : files) {
         for (const auto& requirements : requirementTexts) {
@@ -134,6 +138,8 @@ TEST_F(SoundFilesTest, AWavFileTooLargeToLoadStreamsWithItsLengthButIsNoSlotSoun
     EXPECT_EQ(TakeError(), 0);
 }
 
+#ifndef _WIN32
+// Windows lets only a user with the privilege make links.
 TEST_F(SoundFilesTest, ALinkToAWholeFileOpensAsTheFileItself) {
     const std::string tone = WriteTone("tone.wav", 0.2);
     std::filesystem::create_symlink(tone, PathOf("linked.wav"));
@@ -141,6 +147,7 @@ TEST_F(SoundFilesTest, ALinkToAWholeFileOpensAsTheFileItself) {
     EXPECT_EQ(Open(PathOf("linked.wav")), StreamSoundHandle);
     EXPECT_EQ(TakeError(), 0);
 }
+#endif
 
 TEST_F(SoundFilesTest, BadRequirementTextsRaise5AndImpossibleOnesGive0Quietly) {
     const std::string tone = WriteTone("tone.wav", 0.2);

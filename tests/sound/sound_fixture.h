@@ -2,6 +2,7 @@
 // files written into a folder of the test's own.
 #pragma once
 
+#include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
@@ -28,14 +31,16 @@ namespace runtime {
 class SoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         PrepareMixer();
         ResetAudio();
         ResetRunState();
         ResetStringStores();
         PendingError = 0;
-        char pattern[] = "/tmp/sound-test-XXXXXX";
-        folder_ = mkdtemp(pattern);
+        folder_ =
+            std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
     }
 
     void TearDown() override {
