@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 600
 
 .PHONY: run game test build deps game-deps test-address test-thread fuzz fault-runs bench \
-	screenshots format clean web serve-web test-web windows
+	screenshots format clean web serve-web test-web windows test-windows
 
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DPUSTULON_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
 
@@ -39,6 +39,11 @@ test: build
 # builds the libraries it needs from Debian's sources).
 test-web: build
 	cd $(BUILD) && ctest --output-on-failure --label-regex web
+
+# Only the Windows edition's tests: its unit suite and programs under Wine, and its zip (the
+# first build of its libraries takes a while).
+test-windows: build
+	cd $(BUILD) && ctest --output-on-failure --label-regex windows
 
 # The README's screenshots, taken from the game by the end-to-end harness.
 screenshots: build

@@ -44,8 +44,7 @@ class _XEvent(ctypes.Union):
     _fields_ = [("client", _XClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def send_close_request(display, window):
-    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+def _x11():
     x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -53,11 +52,25 @@ def send_close_request(display, window):
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_XEvent)]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
+                                    ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
+                                    ctypes.c_int]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def _open_display(x11, display):
     connection = x11.XOpenDisplay(display.encode())
     if not connection:
         raise RuntimeError("cannot open display " + display)
+    return connection
+
+
+def send_close_request(display, window):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    x11 = _x11()
+    connection = _open_display(x11, display)
     event = _XEvent()
     event.client.type = 33  # ClientMessage
     event.client.window = window
@@ -66,6 +79,20 @@ def send_close_request(display, window):
     event.client.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
     event.client.data[1] = 0
     x11.XSendEvent(connection, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(connection)
+    x11.XCloseDisplay(connection)
+
+
+def acknowledge_shown(display, window):
+    """Sets the window's WM_STATE to NormalState, as a window manager does once it shows a
+    window. Wine waits for that before it hides or destroys the window, two seconds when no
+    window manager answers: closing and each message box's answer would take that long."""
+    x11 = _x11()
+    connection = _open_display(x11, display)
+    state = x11.XInternAtom(connection, b"WM_STATE", 0)
+    normal_without_icon = (ctypes.c_long * 2)(1, 0)
+    x11.XChangeProperty(connection, window, state, state, 32, 0,  # PropModeReplace
+                        normal_without_icon, 2)
     x11.XFlush(connection)
     x11.XCloseDisplay(connection)
 

@@ -22,8 +22,8 @@ def wav_seconds(name):
 
 
 def results(output):
-    """The printed values by script line."""
-    return {int(line): value for line, value in re.findall(r"^(\d+): (.*)$", output, re.M)}
+    """The printed values by script line (the Windows edition's console ends lines with CR LF)."""
+    return {int(line): value for line, value in re.findall(r"^(\d+): (.*?)\r?$", output, re.M)}
 
 
 class SoundTest(ProgramTestCase):
