@@ -17,11 +17,14 @@ namespace {
 // The tone queue with its player run by hand, as the event loop would, on the real mixer.
 class TonesTest : public SoundTest {
 protected:
-    // Runs the player as the event loop does, until the sound at `handle` has started.
-    static void AdvanceUntilStarted(SoundHandle handle) {
+    // Runs the player as the event loop does, until the sound at `position` in the queue has
+    // started. The queue tells the start, not the sound: on a busy machine a short tone can have
+    // ended again before the next look.
+    static void AdvanceUntilStarted(std::int32_t position) {
         const std::uint32_t start = platform::TicksMs();
-        while (!(SoundIsOpen(handle) && SoundPlaying(handle) == -1)) {
-            ASSERT_LT(platform::TicksMs() - start, 5000u) << "sound " << handle << " never started";
+        while (ToneQueue.readPosition <= position) {
+            ASSERT_LT(platform::TicksMs() - start, 5000u)
+                << "sound " << position << " never started";
             AdvanceToneQueue();
             platform::SleepMs(5);
         }
@@ -62,10 +65,10 @@ TEST_F(TonesTest, QueuedSoundsStartInOrderEachOnceThePreviousHasEndedAndClosesIt
     EXPECT_EQ(SoundPlaying(first), 0);
 
     // Each next sound starts only after the one before has ended, which is then closed.
-    AdvanceUntilStarted(first);
+    AdvanceUntilStarted(1);
     EXPECT_FALSE(SoundIsOpen(silence));
     EXPECT_EQ(SoundPlaying(second), 0);
-    AdvanceUntilStarted(second);
+    AdvanceUntilStarted(2);
     EXPECT_FALSE(SoundIsOpen(first));
     EXPECT_EQ(ToneQueue.readPosition, 3);
 
