@@ -41,8 +41,9 @@ test_packages=(
     # npm fetches the browser tests' packages over TLS.
     ca-certificates
     # The Windows edition: cross-built with mingw-w64 (the posix flavour gives std::thread) and
-    # its unit tests and programs run under Wine.
-    g++-mingw-w64-x86-64-posix wine wine64
+    # its unit tests and programs run under Wine. The zip's programs are stripped, and their
+    # imports and exports read, with the toolchain's binutils.
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 # npm comes with some builds of Node.js that replace Debian's package of it; only a machine
 # without the command gets Debian's.
