@@ -229,10 +229,6 @@ void PushExposeEvent();
 void PushTextEditingEvent(std::string_view text, int start, int length);
 void PushTextInputEvent(std::string_view text);
 
-// Whether the window was closed or the process asked to end (as a terminal's hang-up or a
-// termination signal asks) and nobody has taken the request yet; it stays queued for PollEvent.
-bool EndRequested();
-
 // Puts events back in front of the queue: the next polls take them first, in this order.
 void RepostEvents(const std::vector<Event>& events);
 

@@ -128,15 +128,6 @@ void PresentFrame() {
     state.presentedParts.assign(1, {0, 0, state.frameBuffer.width, state.frameBuffer.height});
 }
 
-bool EndRequested() {
-    for (const Event& event : null::Get().events) {
-        if (event.type == EventType::Quit) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void PresentFrameParts(std::span<const FrameRect> parts) {
     ++null::Get().presentedFrames;
     null::Get().presentedParts.assign(parts.begin(), parts.end());

@@ -492,11 +492,6 @@ void RepostEvents(const std::vector<Event>& events) {
     Sdl.reposted.insert(Sdl.reposted.begin(), events.begin(), events.end());
 }
 
-bool EndRequested() {
-    SDL_PumpEvents();
-    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
-}
-
 bool WaitForEvent(std::uint32_t timeoutMs) {
     const std::uint32_t adaptedMs = sdl::MsUntilAdaptedEvent(SDL_GetTicks());
     if (!Sdl.reposted.empty() || adaptedMs == 0) {

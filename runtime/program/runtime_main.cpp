@@ -68,10 +68,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
         return ExitWindowSystemFailed;
     }
     std::atexit(platform::Shutdown);
-    if (!SynchroniseClock(platform::EndRequested)) {
-        // Closed before the program began: nothing has started that must be stopped.
-        return 0;
-    }
+    FixClockBase();
     if (!InitTrueType()) {
         return ExitTrueTypeFailed;
     }

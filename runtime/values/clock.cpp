@@ -1,5 +1,6 @@
 #include "runtime/values/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "platform/platform.h"
@@ -16,28 +17,25 @@ constexpr std::uint32_t MillisecondsPerDay = 86400000;
 constexpr double TicksPerMillisecond = 0.0182;
 } // namespace
 
-bool SynchroniseClock(bool (*endRequested)()) {
-    std::time_t now = std::time(nullptr);
-    if (now != static_cast<std::time_t>(-1)) {
-        const std::time_t start = now;
-        while (now == start) {
-            if (endRequested()) {
-                return false;
-            }
-            platform::SleepMs(1);
-            now = std::time(nullptr);
-        }
-    }
+void FixClockBase() {
+    // The wall clock's own milliseconds give the base a wait for its next second would give,
+    // without holding the start back by up to a second.
+    const auto wallNow =
+        std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     ClockBaseTicks = platform::TicksMs();
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(wallNow));
+    const auto milliseconds = static_cast<std::uint32_t>(
+        (wallNow - std::chrono::floor<std::chrono::seconds>(wallNow)).count());
     std::tm local{};
-    if (now != static_cast<std::time_t>(-1) && localtime_r(&now, &local) != nullptr) {
+    if (localtime_r(&seconds, &local) != nullptr) {
         DayOffset =
             static_cast<std::uint32_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) *
-            1000u;
+                1000u +
+            milliseconds;
     } else {
         DayOffset = 0;
     }
-    return true;
 }
 
 std::uint32_t MillisecondsOfDayAt(std::uint32_t ticks) {

@@ -8,18 +8,15 @@
 
 namespace runtime {
 
-// Taken once at start-up: the tick count at a wall-clock second boundary and the milliseconds
-// since local midnight at that boundary.
+// Taken once at start-up: a tick count and the milliseconds since local midnight at that tick.
 extern std::atomic<std::uint32_t> ClockBaseTicks;
 extern std::atomic<std::uint32_t> DayOffset;
 
 // Recomputed by every event loop pass. Writer: the main thread; readers: the timer operations.
 extern std::atomic<std::uint32_t> MillisecondsOfDay;
 
-// Waits for the next wall-clock second (at most one second) and fixes ClockBaseTicks and
-// DayOffset there. Returns false at once, with nothing fixed, when `endRequested` says the
-// program is to end meanwhile.
-bool SynchroniseClock(bool (*endRequested)());
+// Fixes ClockBaseTicks and DayOffset from the wall clock, to the millisecond.
+void FixClockBase();
 
 // The milliseconds of the day at `ticks`: (ticks - ClockBaseTicks + DayOffset) mod 86400000.
 std::uint32_t MillisecondsOfDayAt(std::uint32_t ticks);

@@ -92,26 +92,5 @@ class ClosingTest(ProgramTestCase):
                 self.assertFalse(any(map(still_running, dialogs)), "no dialog is left behind")
                 self.assertNotIn(box, self.server.top_level_windows("Unhandled Error #5"))
 
-    def test_a_close_while_start_up_waits_for_the_clock_ends_the_program_at_once(self):
-        # Start-up waits for the wall clock's next second. Started just after one, the program
-        # makes its window long before the wait ends; a machine too slow for that tries again.
-        for attempt in range(5):
-            time.sleep(1.05 - time.time() % 1.0)
-            program = self.start("scriptrun", self.script('Echo "began"\n'))
-            window = None
-            while window is None and time.time() % 1.0 < 0.7:
-                # Not yet named nor shown: found by its process.
-                found = self.server.run("xdotool", "search", "--pid",
-                                        str(program.process.pid)).stdout.split()
-                window = int(found[0]) if found else None
-            if window is None:
-                program.kill()
-                continue
-            program.close(window)
-            self.assertEqual(program.wait(timeout=5), 0)
-            self.assertNotIn("began", program.output(), "the program never began")
-            return
-        self.skipTest("the window never came in time to close it during the wait")
-
 if __name__ == "__main__":
     unittest.main()
