@@ -186,6 +186,10 @@ def main():
         f"{web['borderFloorShare']:.1f} %")
     row("Web: key to canvas, typing, median", "<= 20 ms", f"{web['typing']['median']:.1f} ms")
     row("Web: key to canvas, typing, worst", "<= 35 ms", f"{web['typing']['worst']:.1f} ms")
+    row("Web: key to canvas, a page changing in the task after the key, median", "measured",
+        f"{web['typingFloor']['median']:.1f} ms")
+    row("Web: key to canvas, a page changing in the task after the key, worst", "measured",
+        f"{web['typingFloor']['worst']:.1f} ms")
     row("Web: key to canvas, leaving the story, median", "measured",
         f"{web['story']['median']:.1f} ms")
     row("Web: start click to first logo frame, median", "<= 1000 ms",

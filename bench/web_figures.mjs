@@ -1,7 +1,8 @@
 // The web edition's figures in Debian's Chromium, printed as JSON for figures.py: the browser's
 // share of a core at the story, at the still "Do you dare? " prompt and at pages of its own that
 // change no more than those screens do (all of Chromium's processes, from /proc), key to canvas
-// change at the story and typing at the prompt, and the start click to the first logo frame.
+// change at the story and typing at the prompt (and at a page of its own that shows a key as soon
+// as a page can), and the start click to the first logo frame.
 // Latencies are taken inside the page: from the key's or click's event time to the first
 // animation frame that sees the canvas changed.
 import { readFile, readdir } from "node:fs/promises";
@@ -97,28 +98,53 @@ async function latencyOf(page, rectangle, act, lit = false) {
     return page.evaluate(() => window.pustulonLatency);
 }
 
-// The browser's own cost of showing a page like the game's: a black 640 x 400 canvas in the same
-// window, where one small rectangle turns on and off `turnsPerSecond` times a second and nothing
-// else happens. The text cursor turns every 4 of the refresh's 30 passes a second; the story's
-// border moves at each of them. No screen of the game can cost the browser less.
-const floorPage = (turnsPerSecond) =>
+// Typing "y" and Backspace in turn, a tenth of a second apart.
+async function typingLatency(page, rectangle) {
+    const typing = [];
+    for (let key = 0; key < TYPING_TRIALS; key++) {
+        typing.push(await latencyOf(page, rectangle,
+            () => page.keyboard.press(key % 2 ? "Backspace" : "y")));
+        await sleep(100);
+    }
+    return summary(typing);
+}
+
+// A black 640 x 400 canvas in the same window as the game's, with one small rectangle that
+// `script` turns on and off through `turn()`, and nothing else: what the browser itself costs.
+const canvasPage = (script) =>
     `data:text/html,<body data-state="floor" style="margin:0;background:black">
 <canvas id="canvas" width="640" height="400"></canvas><script>
 const context = document.getElementById("canvas").getContext("2d");
 let shown = false;
-setInterval(() => {
+function turn() {
     shown = !shown;
     context.fillStyle = shown ? "silver" : "black";
     context.fillRect(8, 300, 8, 2);
-}, 1000 / ${turnsPerSecond});
+}
+${script}
 </script></body>`;
+const FLOOR_RECTANGLE = { x: 8, y: 300, width: 8, height: 2 };
 
+// The rectangle turns `turnsPerSecond` times a second. The text cursor turns every 4 of the
+// refresh's 30 passes a second; the story's border moves at each of them. No screen of the game
+// can cost the browser less.
 async function floorShare(turnsPerSecond) {
-    const session = await WebSession.open(floorPage(turnsPerSecond), { state: "floor" });
+    const session = await WebSession.open(
+        canvasPage(`setInterval(turn, 1000 / ${turnsPerSecond});`), { state: "floor" });
     await sleep(1000);
     const share = await browserShare(IDLE_SECONDS);
     await session.close();
     return share;
+}
+
+// The rectangle turns in the first task after each key: the soonest a page can show a key that
+// its own handler only hands on, as the game's page hands keys to the program's thread.
+async function typingFloor() {
+    const session = await WebSession.open(
+        canvasPage(`addEventListener("keydown", () => setTimeout(turn));`), { state: "floor" });
+    const typing = await typingLatency(session.page, FLOOR_RECTANGLE);
+    await session.close();
+    return typing;
 }
 
 // The story's text, inside its moving star border (rows 2 to 21, columns 2 to 79).
@@ -156,13 +182,7 @@ async function main() {
                 figures.promptShare = await browserShare(IDLE_SECONDS);
                 // Typing on the prompt's row, its cursor's rows left out.
                 const promptRow = { x: 0, y: (row + 3) * 16, width: 640, height: 12 };
-                const typing = [];
-                for (let key = 0; key < TYPING_TRIALS; key++) {
-                    typing.push(await latencyOf(session.page, promptRow,
-                        () => session.page.keyboard.press(key % 2 ? "Backspace" : "y")));
-                    await sleep(100);
-                }
-                figures.typing = summary(typing);
+                figures.typing = await typingLatency(session.page, promptRow);
             }
             await session.close();
         }
@@ -179,6 +199,7 @@ async function main() {
         figures.firstFrame = summary(firstFrames);
         figures.cursorFloorShare = await floorShare(30 / 4);
         figures.borderFloorShare = await floorShare(30);
+        figures.typingFloor = await typingFloor();
     } finally {
         await finishTests();
         await server.stop();
