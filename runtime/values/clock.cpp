@@ -23,10 +23,9 @@ void FixClockBase() {
     const auto wallNow =
         std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
     ClockBaseTicks = platform::TicksMs();
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(wallNow));
-    const auto milliseconds = static_cast<std::uint32_t>(
-        (wallNow - std::chrono::floor<std::chrono::seconds>(wallNow)).count());
+    const auto wallSecond = std::chrono::floor<std::chrono::seconds>(wallNow);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(wallSecond);
+    const auto milliseconds = static_cast<std::uint32_t>((wallNow - wallSecond).count());
     std::tm local{};
     if (localtime_r(&seconds, &local) != nullptr) {
         DayOffset =
