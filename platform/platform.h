@@ -162,6 +162,8 @@ MouseState ReadMouseState();
 bool WindowHasFocus();
 
 // MediaKey: a media key was pressed; the runtime presses and then releases `keyEventCode`.
+// FullScreenEnded: the system took the window out of full screen by itself, or refused to show
+// it full screen (the browser's Escape, or a browser without full screen).
 // The system's input method: CompositionStart, then CompositionChange with the whole text being
 // composed, its caret and target clause, then CompositionEnd (committed or cancelled);
 // CommittedText is text the input method typed without a key-down of its own (accents typed
@@ -181,7 +183,8 @@ enum class EventType {
     CompositionChange,
     CompositionEnd,
     CommittedText,
-    DeadKey
+    DeadKey,
+    FullScreenEnded
 };
 
 // The spacing accents a DeadKey event carries: grave, acute, circumflex, tilde, diaeresis and

@@ -39,7 +39,9 @@ struct SdlState {
     bool fullScreen = false;
     std::optional<WindowPlace> placeBeforeFullScreen;
     SDL_Cursor* pointer = nullptr;
+    // Event types of our own, registered with SDL: 0 until then.
     std::uint32_t exposeEventType = 0;
+    std::uint32_t fullScreenEndedEventType = 0;
     // The frame the runtime draws into, 0x00RRGGBB, the size of the last video mode set.
     SDL_Surface* frame = nullptr;
     FrameBuffer frameBuffer;
@@ -178,6 +180,10 @@ bool TranslateEvent(const SDL_Event& sdlEvent, Event& event) {
             event.type = EventType::Expose;
             return true;
         }
+        if (sdlEvent.type == Sdl.fullScreenEndedEventType && Sdl.fullScreenEndedEventType != 0) {
+            event.type = EventType::FullScreenEnded;
+            return true;
+        }
         return false;
     }
 }
@@ -206,6 +212,15 @@ std::string DisplayVariables() {
     return described;
 }
 
+// An event of a type of our own, once SDL has registered it.
+void PushOwnEvent(std::uint32_t type) {
+    if (type != 0) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+}
+
 } // namespace
 
 bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
@@ -229,7 +244,10 @@ bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
-    Sdl.exposeEventType = SDL_RegisterEvents(1);
+    if (const std::uint32_t first = SDL_RegisterEvents(2); first != std::uint32_t(-1)) {
+        Sdl.exposeEventType = first;
+        Sdl.fullScreenEndedEventType = first + 1;
+    }
     Sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
                                   SDL_WINDOW_HIDDEN | windowFlags);
     if (Sdl.window == nullptr) {
@@ -503,9 +521,11 @@ bool WaitForEvent(std::uint32_t timeoutMs) {
 }
 
 void PushExposeEvent() {
-    SDL_Event event{};
-    event.type = Sdl.exposeEventType;
-    SDL_PushEvent(&event);
+    PushOwnEvent(Sdl.exposeEventType);
+}
+
+void sdl::PushFullScreenEndedEvent() {
+    PushOwnEvent(Sdl.fullScreenEndedEventType);
 }
 
 } // namespace platform

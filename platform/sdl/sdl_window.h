@@ -34,4 +34,7 @@ bool WaitForQueuedEvent(std::uint32_t timeoutMs);
 bool EnterFullScreen(DisplayMode mode);
 void LeaveFullScreen();
 
+// Queues FullScreenEnded, for a system that ends full screen by itself later. Any thread.
+void PushFullScreenEndedEvent();
+
 } // namespace platform::sdl

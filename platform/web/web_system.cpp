@@ -348,6 +348,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_type_character(int codePoint) {
     SDL_PushEvent(&event);
 }
 
+// The browser ended full screen by itself (its Escape) or refused it. Browser's main thread.
+extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_full_screen_ended() {
+    platform::sdl::PushFullScreenEndedEvent();
+}
+
 // The page's dialog was answered: 1 for Yes (or OK), 0 for No. Browser's main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_answer_dialog(int yes) {
     platform::DialogAnswer = yes != 0 ? platform::DialogYes : platform::DialogNo;

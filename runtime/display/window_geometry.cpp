@@ -103,6 +103,13 @@ ClosestModes FindClosestModes(std::span<const platform::DisplayMode> modes, int 
     return closest;
 }
 
+void NoteFullScreenEnded() {
+    if (FullScreenMode != 0) {
+        std::int32_t none = -1;
+        FullScreenRequest.compare_exchange_strong(none, 0);
+    }
+}
+
 bool ApplyFullScreenChange(const ClosestModes& closest) {
     std::int32_t request = FullScreenRequest;
     std::int32_t target = -1;

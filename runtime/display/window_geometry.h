@@ -31,6 +31,10 @@ struct ClosestModes {
 ClosestModes FindClosestModes(std::span<const platform::DisplayMode> modes, int pageWidth,
                               int pageHeight);
 
+// The system ended full screen by itself or refused it: the next pass brings the window back,
+// unless the program has asked for a layout of its own meanwhile.
+void NoteFullScreenEnded();
+
 // Takes a pending FullScreenRequest or one Alt+Enter press and switches FullScreenMode.
 // Returns whether the video mode must be set again even at an unchanged size.
 bool ApplyFullScreenChange(const ClosestModes& closest);

@@ -10,6 +10,7 @@
 #include "runtime/display/pointer.h"
 #include "runtime/display/refresh.h"
 #include "runtime/display/refresh_handshake.h"
+#include "runtime/display/window_geometry.h"
 #include "runtime/input/key_repeat.h"
 #include "runtime/input/key_translation.h"
 #include "runtime/input/lock_sync.h"
@@ -144,6 +145,9 @@ void DispatchWindowEvents(InputSeen& seen) {
             break;
         case platform::EventType::Expose:
             seen.exposed = true;
+            break;
+        case platform::EventType::FullScreenEnded:
+            NoteFullScreenEnded();
             break;
         }
     }

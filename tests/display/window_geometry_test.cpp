@@ -188,6 +188,33 @@ TEST_F(FullScreenChangeTest, LayoutWhoseModeNoLongerHoldsThePageFallsBackToAWind
     EXPECT_EQ(FullScreenMode, 0);
 }
 
+TEST_F(FullScreenChangeTest, FullScreenEndedBySystemBringsTheWindowBackUnlessTheProgramAsked) {
+    const ClosestModes closest = FindClosestModes(
+        Modes{
+            {720, 480},
+            {800, 600}
+    },
+        640, 400);
+    // Full screen, ended by the system: the window comes back, and the next press goes to full
+    // screen again
+    Press(closest);
+    NoteFullScreenEnded();
+    EXPECT_TRUE(ApplyFullScreenChange(closest));
+    EXPECT_EQ(FullScreenMode, 0);
+    EXPECT_TRUE(Press(closest));
+    EXPECT_EQ(FullScreenMode, 1);
+    // The program's own request made meanwhile wins
+    FullScreenRequest = 2;
+    NoteFullScreenEnded();
+    ApplyFullScreenChange(closest);
+    EXPECT_EQ(FullScreenMode, 2);
+    // In a window, an end of full screen changes nothing
+    Press(closest);
+    NoteFullScreenEnded();
+    EXPECT_FALSE(ApplyFullScreenChange(closest));
+    EXPECT_EQ(FullScreenMode, 0);
+}
+
 TEST(ChannelConversion, BytesGoWhereTheMasksSayAndTheFourthByteIsKept) {
     // Given a surface storing red low and blue high, holding 0xAB in its fourth byte
     std::vector<std::uint32_t> surfacePixels(4 * 2, 0xAB000000);

@@ -66,6 +66,18 @@ function litSize(page) {
     });
 }
 
+async function pressAltEnter(page) {
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Alt");
+}
+
+function waitForCanvasWidth(page, windowed) {
+    return page.waitForFunction((windowed) =>
+        (document.getElementById("canvas").width === 640) === windowed,
+    { timeout: 10000 * TIME_FACTOR }, windowed);
+}
+
 test("full screen shows the game in whole steps and no smaller than the page did", async () => {
     await withPage(SITE, "", async (session) => {
         await session.page.setViewport({ width: 1280, height: 900 });
@@ -73,15 +85,47 @@ test("full screen shows the game in whole steps and no smaller than the page did
         await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story",
             60000);
         const before = await litSize(session.page);
-        await session.page.keyboard.down("Alt");
-        await session.page.keyboard.press("Enter");
-        await session.page.keyboard.up("Alt");
-        await session.page.waitForFunction(() => document.getElementById("canvas").width !== 640,
-            { timeout: 10000 * TIME_FACTOR });
+        await pressAltEnter(session.page);
+        await waitForCanvasWidth(session.page, false);
         assert.equal(await session.settledCanvasFit(), null);
         const after = await litSize(session.page);
         assert.ok(after.width >= before.width && after.height >= before.height,
             `in full screen the story's border spans ${after.width} x ${after.height} device ` +
             `pixels, before ${before.width} x ${before.height}`);
+    });
+});
+
+
+test("a full screen the browser ends or refuses brings the game back to its window", async () => {
+    await withPage(SITE, "", async (session) => {
+        const { page } = session;
+        await page.setViewport({ width: 1280, height: 900 });
+        await session.startWith("key");
+        await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story",
+            60000);
+        // The browser's Escape: the window is back, and the next Alt+Enter is full screen again.
+        await pressAltEnter(page);
+        await waitForCanvasWidth(page, false);
+        await page.evaluate(() => document.exitFullscreen());
+        await waitForCanvasWidth(page, true);
+        await pressAltEnter(page);
+        await waitForCanvasWidth(page, false);
+        assert.ok(await page.evaluate(() => document.fullscreenElement !== null));
+        await pressAltEnter(page);
+        await waitForCanvasWidth(page, true);
+        // A refusal.
+        await page.evaluate(() => {
+            window.fullScreenRequests = 0;
+            Element.prototype.requestFullscreen = () => {
+                window.fullScreenRequests++;
+                return Promise.reject(new TypeError("refused"));
+            };
+        });
+        await pressAltEnter(page);
+        await page.waitForFunction(() => window.fullScreenRequests === 1,
+            { timeout: 10000 * TIME_FACTOR });
+        await waitForCanvasWidth(page, true);
+        assert.equal(await session.settledCanvasFit(), null);
+        assert.equal(await page.evaluate(() => document.body.dataset.state), "running");
     });
 });
