@@ -109,6 +109,8 @@ async function typingLatency(page, rectangle) {
     return summary(typing);
 }
 
+const FLOOR_RECTANGLE = { x: 8, y: 300, width: 8, height: 2 };
+
 // A black 640 x 400 canvas in the same window as the game's, with one small rectangle that
 // `script` turns on and off through `turn()`, and nothing else: what the browser itself costs.
 const canvasPage = (script) =>
@@ -119,11 +121,11 @@ let shown = false;
 function turn() {
     shown = !shown;
     context.fillStyle = shown ? "silver" : "black";
-    context.fillRect(8, 300, 8, 2);
+    context.fillRect(${FLOOR_RECTANGLE.x}, ${FLOOR_RECTANGLE.y}, ${FLOOR_RECTANGLE.width},
+        ${FLOOR_RECTANGLE.height});
 }
 ${script}
 </script></body>`;
-const FLOOR_RECTANGLE = { x: 8, y: 300, width: 8, height: 2 };
 
 // The rectangle turns `turnsPerSecond` times a second. The text cursor turns every 4 of the
 // refresh's 30 passes a second; the story's border moves at each of them. No screen of the game

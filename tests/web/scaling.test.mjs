@@ -72,6 +72,13 @@ async function pressAltEnter(page) {
     await page.keyboard.up("Alt");
 }
 
+// The game started in a 1280 x 900 page, which full screen enlarges, and at its story.
+async function storyInAWidePage(session) {
+    await session.page.setViewport({ width: 1280, height: 900 });
+    await session.startWith("key");
+    await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story", 60000);
+}
+
 function waitForCanvasWidth(page, windowed) {
     return page.waitForFunction((windowed) =>
         (document.getElementById("canvas").width === 640) === windowed,
@@ -80,10 +87,7 @@ function waitForCanvasWidth(page, windowed) {
 
 test("full screen shows the game in whole steps and no smaller than the page did", async () => {
     await withPage(SITE, "", async (session) => {
-        await session.page.setViewport({ width: 1280, height: 900 });
-        await session.startWith("key");
-        await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story",
-            60000);
+        await storyInAWidePage(session);
         const before = await litSize(session.page);
         await pressAltEnter(session.page);
         await waitForCanvasWidth(session.page, false);
@@ -95,14 +99,10 @@ test("full screen shows the game in whole steps and no smaller than the page did
     });
 });
 
-
 test("a full screen the browser ends or refuses brings the game back to its window", async () => {
     await withPage(SITE, "", async (session) => {
         const { page } = session;
-        await page.setViewport({ width: 1280, height: 900 });
-        await session.startWith("key");
-        await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story",
-            60000);
+        await storyInAWidePage(session);
         // The browser's Escape: the window is back, and the next Alt+Enter is full screen again.
         await pressAltEnter(page);
         await waitForCanvasWidth(page, false);
