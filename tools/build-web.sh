@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Builds the web edition into build-web/ (the site to publish, nothing else). SDL2, SDL2_mixer,
-# SDL2_ttf and FreeType come from Debian's source packages, built once with emscripten into
-# build-emscripten/deps/install and rebuilt only when the package version changes. The test
-# site of the scripted runner goes to build-emscripten/test-site/.
+# SDL2_ttf and FreeType come from Debian's source packages, built once with emscripten into the
+# libraries' cache (tools/debian-source-deps.sh) and rebuilt only when a package version
+# changes. The test site of the scripted runner goes to build-emscripten/test-site/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-emscripten
-deps=$work/deps
 site=$root/build-web
 jobs=${JOBS:-2}
 
@@ -28,6 +27,7 @@ target=emscripten
 configure=(emcmake cmake -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags")
 # shellcheck source=tools/debian-source-deps.sh
 . "$root/tools/debian-source-deps.sh"
+use_deps_cache web "$(package_version emscripten)" "${configure[@]}"
 
 # Our own sources, then the site (publish_site) and the runner's test site.
 build_programs() {

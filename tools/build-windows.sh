@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows edition with mingw-w64 into build-windows/: the programs in
 # build-windows/build and the zip to hand out, build-windows/pustulon-windows-x64.zip. SDL2,
-# SDL2_mixer, SDL2_ttf and FreeType come from Debian's source packages, built once into
-# build-windows/deps/install and rebuilt only when the package version changes.
+# SDL2_mixer, SDL2_ttf and FreeType come from Debian's source packages, built once into the
+# libraries' cache (tools/debian-source-deps.sh) and rebuilt only when a package version changes.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-windows
-deps=$work/deps
 jobs=${JOBS:-2}
 toolchain=$root/tools/mingw-w64-x86_64.cmake
 
@@ -21,6 +20,11 @@ configure=(cmake -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_SHARED_LINKER_FLAGS
 mixer_formats=(-DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON)
 # shellcheck source=tools/debian-source-deps.sh
 . "$root/tools/debian-source-deps.sh"
+use_deps_cache windows "$(package_version g++-mingw-w64-x86-64-posix)" \
+    "$(package_version googletest)" "$(cat "$toolchain")" "${configure[@]/$root/}" \
+    "${mixer_formats[@]}"
+# The toolchain looks for libraries in the prefix too.
+configure+=(-DPUSTULON_DEPS_PREFIX="$install")
 
 # GoogleTest for the unit tests, from the sources Debian's googletest package installs; rebuilt
 # when that package's version changes.
@@ -34,12 +38,13 @@ build_googletest() {
     mkdir -p "$deps/build" "$install/stamps"
     build_cmake_dependency googletest /usr/src/googletest
     echo "$version" >"$stamp"
+    seal_install
 }
 
 # The programs, the unit tests and the game's sounds in build-windows/build.
 build_programs() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDL2_DIR="$install/lib/cmake/SDL2" \
+        -DPUSTULON_DEPS_PREFIX="$install" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSDL2_DIR="$install/lib/cmake/SDL2" \
         -DSDL2_mixer_DIR="$install/lib/cmake/SDL2_mixer" \
         -DSDL2_ttf_DIR="$install/lib/cmake/SDL2_ttf" -DGTest_DIR="$install/lib/cmake/GTest" \
         >/dev/null

@@ -1,8 +1,7 @@
 # Builds SDL2, SDL2_mixer, SDL2_ttf and FreeType from Debian's source packages for another
 # target (the browser, Windows), static, into $deps/install, each rebuilt only when its package
 # version or our changes to it change. Sourced by tools/build-web.sh and tools/build-windows.sh,
-# which set, before calling build_sdl_dependencies:
-#   deps       the folder of the downloads, sources, builds and the install prefix (install/)
+# which call use_deps_cache first and set, before calling build_sdl_dependencies:
 #   patches    the folder of our changes to the packages (PATCHES/PACKAGE/*.patch), if any
 #   jobs       how many compilers run at once
 #   target     the target's name, for the messages
@@ -10,17 +9,54 @@
 #              every package takes (an array; the project's folders and options are added)
 # and may set mixer_formats, SDL2_mixer's options for formats besides WAV (an array).
 
-install=$deps/install
+# The downloads, sources, builds and the install prefix (install/) of one target live outside the
+# clone, so that a new clone of the project (CI's) finds them built: in $PUSTULON_DEPS_CACHE, else
+# the user's cache folder, one folder for each target and key. The key is what the libraries'
+# build depends on besides the packages' own versions, which each package's stamp holds: the
+# toolchain's Debian package version and the flags. Sets deps and install, and holds a lock on
+# the folder until the script ends, so that two clones never build into one folder at once.
+use_deps_cache() {
+    local name=$1 key
+    shift
+    key=$(printf '%s\n' "$@" | sha256sum | cut -c1-16)
+    deps=${PUSTULON_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pustulon-deps}/$name-$key
+    install=$deps/install
+    # A private apt configuration with deb-src entries for the mirrors and suites the machine
+    # already uses: no root needed, the system's apt setup untouched.
+    apt_dir=$deps/apt
+    apt_options=(
+        -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
+        -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+        # Downloads into our own folders as ourselves, even as root.
+        -o "APT::Sandbox::User=$(id -un)"
+    )
+    mkdir -p "$deps"
+    exec {deps_lock}>"$deps.lock"
+    flock "$deps_lock"
+    check_install
+}
 
-# A private apt configuration with deb-src entries for the mirrors and suites the machine
-# already uses: no root needed, the system's apt setup untouched.
-apt_dir=$deps/apt
-apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-    # Downloads into our own folders as ourselves, even as root.
-    -o "APT::Sandbox::User=$(id -un)"
-)
+# A prefix whose files differ from what its last build sealed (a cache restored in part, a file
+# changed by hand) is built again from nothing. A build under way has no seal: an interrupted
+# one goes on where it stopped.
+check_install() {
+    if [ -f "$deps/install.sha256" ] && ! (cd "$install" 2>/dev/null &&
+        sha256sum --check --quiet --status "$deps/install.sha256"); then
+        echo "The libraries in $install are not as built: building them again"
+        rm -rf "$install" "$deps/build"
+    fi
+}
+
+# Records the prefix's files as built, for check_install.
+seal_install() {
+    (cd "$install" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$deps/install.sha256"
+}
+
+# The version of an installed Debian package, for use_deps_cache's key.
+package_version() {
+    dpkg-query -W -f='${Version}' "$1"
+}
+
 
 update_source_lists() {
     mkdir -p "$apt_dir/parts" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
@@ -97,6 +133,7 @@ dependency() {
         return
     fi
     echo "Building $package $version for $target"
+    rm -f "$deps/install.sha256"
     mkdir -p "$deps/build" "$install/stamps"
     local source
     source=$(fetch_source "$package" "$version" "$patched")
@@ -117,4 +154,5 @@ build_sdl_dependencies() {
         -DSDL2MIXER_WAVE=ON ${mixer_formats[@]+"${mixer_formats[@]}"}
     dependency libsdl2-ttf -DSDL2_DIR="$install/lib/cmake/SDL2" -DSDL2TTF_SAMPLES=OFF \
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+    seal_install
 }
