@@ -14,7 +14,8 @@ namespace null {
 
 namespace {
 std::atomic<int> Wakes{0};
-}
+std::atomic<std::uint32_t> ClockAdvanceMs{0};
+} // namespace
 
 State& Get() {
     static State state;
@@ -28,6 +29,10 @@ void Reset() {
 
 int SoundOutputWakes() {
     return Wakes.load();
+}
+
+void AdvanceClock(std::uint32_t milliseconds) {
+    ClockAdvanceMs.fetch_add(milliseconds);
 }
 
 } // namespace null
@@ -53,7 +58,8 @@ std::string ExecutableDirectory() {
 std::uint32_t TicksMs() {
     const auto elapsed = std::chrono::steady_clock::now() - StartTime;
     return static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+               std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
+           null::ClockAdvanceMs.load();
 }
 
 void SleepMs(std::uint32_t milliseconds) {

@@ -1,6 +1,6 @@
 // Controls of the in-memory platform that unit tests link instead of the window system. The
 // frame buffer is a plain array, events come from a queue the test fills, message boxes answer
-// what the test set, and time is the real clock.
+// what the test set, and time is the real clock plus what tests moved it on by.
 #pragma once
 
 #include <cstdint>
@@ -56,5 +56,9 @@ void Reset();
 
 // Calls of WakeSoundOutput since the last Reset, from any thread.
 int SoundOutputWakes();
+
+// Moves TicksMs on at once, for good (Reset leaves it): what the runtime times sees that much
+// more time pass, while the threads behind the calls (the mixer's) run on the real clock.
+void AdvanceClock(std::uint32_t milliseconds);
 
 } // namespace platform::null

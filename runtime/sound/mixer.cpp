@@ -80,6 +80,16 @@ bool DecodedSizeSane(const OpenedFile& file) {
            SDL_RWseek(file.source, 0, RW_SEEK_SET) == 0;
 }
 
+// The tick of the output's last mix, and whether it has mixed at all. Written on the mixer's
+// thread after every mix.
+std::atomic<std::uint32_t> LastMixTick{0};
+std::atomic<bool> OutputHasMixed{false};
+
+void NoteMix(void*, Uint8*, int) {
+    LastMixTick.store(platform::TicksMs());
+    OutputHasMixed.store(true);
+}
+
 // Paused channels and music count as playing: their play goes on where it was.
 bool AnythingPlaying() {
     return Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0;
@@ -110,12 +120,18 @@ bool OpenAudioDevice(int channelCount) {
         }
     }
     Mix_AllocateChannels(channelCount);
+    OutputHasMixed.store(false);
+    Mix_SetPostMix(NoteMix, nullptr);
     platform::SetSoundActivityCheck(AnythingPlaying);
     return true;
 }
 
 void CloseAudioDevice() {
     Mix_CloseAudio();
+}
+
+bool SoundOutputStalled() {
+    return !OutputHasMixed.load() || platform::TicksMs() - LastMixTick.load() > OutputStallMs;
 }
 
 SoundData* LoadSoundData(const char* path) {

@@ -29,6 +29,14 @@ void PrepareMixer();
 bool OpenAudioDevice(int channelCount);
 void CloseAudioDevice();
 
+// How long the output may go without mixing before it counts as stalled: several of the device's
+// buffers, so that a running output is never taken for a stalled one.
+inline constexpr std::uint32_t OutputStallMs = 200;
+// Whether the sound output has mixed nothing for OutputStallMs, or never: a device that stopped
+// taking samples, or a browser that has not started or cannot start its output. Sounds on it
+// stand still in the mixer. Any thread.
+bool SoundOutputStalled();
+
 // Loads a whole sound file (WAV and the other kinds the mixer knows, converted to the device
 // format); nullptr when the file is no regular file, is unreadable, cut short, of no known kind
 // or would take more than LargestSoundBytes (sound_file_header.h) decoded.

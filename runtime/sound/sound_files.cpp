@@ -62,13 +62,14 @@ SoundHandle OpenStreamSound(const std::string& path, std::uint8_t requirements) 
         return NoSound;
     }
     // "LEN" asks for a file whose length is known without decoding it.
-    const double seconds =
-        (requirements & LengthCapability) != 0 ? StreamMusicSeconds(music) : -1.0;
-    if ((requirements & LengthCapability) != 0 && seconds < 0.0) {
+    const double seconds = StreamMusicSeconds(music);
+    const bool lengthAsked = (requirements & LengthCapability) != 0;
+    if (lengthAsked && seconds < 0.0) {
         FreeStreamMusic(music);
         return NoSound;
     }
-    StreamSound.length = seconds;
+    StreamSound.length = lengthAsked ? seconds : -1.0;
+    StreamSound.playSeconds = seconds;
     SetMusicVolume(MaximumVolume);
     StreamSound.volume = 1.0f;
     StreamSound.distanceFactor = 1.0f;

@@ -1,5 +1,8 @@
 #include "runtime/sound/sound_state.h"
 
+#include <algorithm>
+
+#include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
 
@@ -91,14 +94,48 @@ bool SoundIsOpen(SoundHandle handle) {
     return FindOpenSound(handle).found;
 }
 
+namespace {
+
+// Whether an unpaused play that started at `startTick` and lasts `seconds` (below 0: unknown) is
+// over by the clock on a stalled output.
+bool PlayOverByTheClock(std::uint32_t startTick, double seconds) {
+    if (seconds < 0.0) {
+        return false;
+    }
+    const double playedMs = platform::TicksMs() - startTick;
+    return playedMs >= seconds * 1000.0 + ClockEndGraceMs && SoundOutputStalled();
+}
+
+// A slot's play lasts its whole sound, or its limit when that is shorter.
+double SlotPlaySeconds(const SoundSlot& slot) {
+    const double length = slot.length;
+    const std::int32_t limitMs = slot.limit;
+    return limitMs > 0 ? std::min(length, limitMs / 1000.0) : length;
+}
+
+} // namespace
+
 void UpdateSlotPlaying(SoundSlot& slot, int channel) {
-    if (slot.playing != 0 && slot.looping == 0 && !ChannelPlaying(channel)) {
+    if (slot.playing == 0 || slot.looping != 0) {
+        return;
+    }
+    if (!ChannelPlaying(channel)) {
+        slot.playing = 0;
+    } else if (slot.paused == 0 && PlayOverByTheClock(slot.startTick, SlotPlaySeconds(slot))) {
+        HaltChannel(channel);
         slot.playing = 0;
     }
 }
 
 void UpdateStreamPlaying() {
-    if (StreamSound.playing != 0 && StreamSound.looping == 0 && !MusicPlaying()) {
+    if (StreamSound.playing == 0 || StreamSound.looping != 0) {
+        return;
+    }
+    if (!MusicPlaying()) {
+        StreamSound.playing = 0;
+    } else if (StreamSound.paused == 0 &&
+               PlayOverByTheClock(StreamSound.startTick, StreamSound.playSeconds)) {
+        HaltMusic();
         StreamSound.playing = 0;
     }
 }
@@ -149,6 +186,7 @@ void ResetSoundState() {
     StreamSound.limit = 0.0;
     StreamSound.limitArmed = 0;
     StreamSound.length = -1.0;
+    StreamSound.playSeconds = -1.0;
     StreamSound.volume = 1.0f;
     StreamSound.distanceFactor = 1.0f;
     NextSoundHandle = FirstSlotSoundHandle;

@@ -31,6 +31,7 @@ struct StreamSoundState {
     std::atomic<double> limit{0.0};           // seconds a play lasts at most; 0 = no limit
     std::atomic<std::uint8_t> limitArmed{0};  // a limited play is under way
     std::atomic<double> length{-1.0};         // seconds, measured at open for "LEN"
+    std::atomic<double> playSeconds{-1.0};    // how long a play lasts; below 0 when unknown
     std::atomic<float> volume{1.0f};
     std::atomic<float> distanceFactor{1.0f};
 };
@@ -95,7 +96,14 @@ FoundSound FindSound(SoundHandle handle, std::uint8_t capability = 0);
 FoundSound FindOpenSound(SoundHandle handle);
 bool SoundIsOpen(SoundHandle handle);
 
-// Clears the playing flag of a sound the mixer has finished with (a looping one never ends).
+// A sound on an output that stalls stands still in the mixer, so its play is also over once the
+// clock has run its length and this much more, while the output stalls: every wait on a sound
+// ends then, and the sounds that start once the output runs again are heard. The margin covers
+// an output that starts a little late, as a resting one does.
+inline constexpr std::uint32_t ClockEndGraceMs = 200;
+
+// Clears the playing flag of a sound the mixer has finished with, or whose play is over by the
+// clock on a stalled output (which also stops it in the mixer). A looping sound never ends.
 void UpdateSlotPlaying(SoundSlot& slot, int channel);
 void UpdateStreamPlaying();
 

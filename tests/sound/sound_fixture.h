@@ -2,6 +2,7 @@
 // files written into a folder of the test's own.
 #pragma once
 
+#include <SDL_audio.h>
 #include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,17 @@ protected:
     }
 
     // Polls SoundPlaying as the game does, until it gives 0; the seconds that took.
+    // Holds the output as a device that stops taking sound does (the mixer then mixes nothing),
+    // or lets it go on.
+    static void HoldSoundOutput(bool held) {
+        // The mixer's device is the one open; SDL numbers devices from 1.
+        for (SDL_AudioDeviceID device = 1; device <= 4; ++device) {
+            if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) {
+                SDL_PauseAudioDevice(device, held ? 1 : 0);
+            }
+        }
+    }
+
     static double WaitUntilStopped(std::int32_t handle, double timeoutSeconds = 5.0) {
         const std::uint32_t start = platform::TicksMs();
         while (SoundPlaying(handle) == -1) {

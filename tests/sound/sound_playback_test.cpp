@@ -160,6 +160,46 @@ TEST_F(SoundPlaybackTest, TheMixerCutsASlotSoundAtItsLimit) {
     EXPECT_LT(seconds, 0.6);
 }
 
+// An output that takes no sound (a device that stalls, a browser that never starts its output)
+// holds no wait: a play ends at its length by the clock, a slot's at its shorter limit, and the
+// mixer lets it go. A paused play is not over.
+TEST_F(SoundPlaybackTest, OnAStalledOutputAPlayEndsByTheClock) {
+    const std::string tone = WriteTone("tone.wav", 2.0);
+    struct Case {
+        Kind kind;
+        double limitSeconds;
+        std::uint32_t playMs;
+    };
+    const Case cases[] = {
+        {{"stream", std::nullopt}, 0.0, 2000},
+        {{"slot", "SYNC"}, 0.0, 2000},
+        {{"slot with a limit", "SYNC"}, 0.5, 500},
+        {{"paused slot", "SYNC,PAUSE"}, 0.0, 0},
+    };
+    for (const Case& test : cases) {
+        const std::int32_t handle = Open(tone, test.kind.requirements);
+        SetSoundLimit(handle, test.limitSeconds);
+        HoldSoundOutput(true);
+        PlaySound(handle);
+        if (test.playMs == 0) {
+            PauseSound(handle);
+            platform::null::AdvanceClock(5000);
+            EXPECT_EQ(SoundPaused(handle), -1) << test.kind.name;
+            StopSound(handle);
+        } else {
+            platform::null::AdvanceClock(test.playMs);
+            EXPECT_EQ(SoundPlaying(handle), -1) << test.kind.name << ": within the margin";
+            platform::null::AdvanceClock(ClockEndGraceMs);
+            EXPECT_EQ(SoundPlaying(handle), 0) << test.kind.name;
+            EXPECT_FALSE(handle == StreamSoundHandle ? MusicPlaying() : ChannelPlaying(1))
+                << test.kind.name << ": still in the mixer";
+        }
+        HoldSoundOutput(false);
+        CloseSound(handle);
+    }
+    EXPECT_EQ(TakeError(), 0);
+}
+
 TEST_F(SoundPlaybackTest, TheEventLoopsCheckOnItsOwnThreadStopsAStreamAtItsLimit) {
     ASSERT_EQ(Open(WriteTone("tone.wav", 1.5)), StreamSoundHandle);
     SetSoundLimit(StreamSoundHandle, 0.3);
