@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,16 @@ void SleepMs(std::uint32_t milliseconds);
 
 // Names the calling thread for the system's tools (at most 15 characters). Any thread.
 void NameCurrentThread(const char* name);
+
+// Runs `work` on a thread of its own and waits at most `limitMs` for it: true when it has
+// returned by then. Work that has not goes on alone, holding what it captured. For calls into
+// the system that may hang (a device that never answers). Where no call can hang (the browser,
+// the in-memory platform), the work runs on the calling thread. Any thread.
+bool RunWithin(std::function<void()> work, std::uint32_t limitMs);
+
+// Ends the process with the exit code after `limitMs`, unless it has ended by then: a safety
+// net over an exit that a hung thread (a sound device's) could hold. Any thread.
+void EndProcessAfter(std::uint32_t limitMs, int exitCode);
 
 // Ends the process at once with the exit code. Standard output and error are flushed first and
 // the child processes the window system started (a message box can run in one) are ended with

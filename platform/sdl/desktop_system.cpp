@@ -5,7 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +29,30 @@ void SleepMs(std::uint32_t milliseconds) {
     } else {
         SDL_Delay(milliseconds);
     }
+}
+
+bool RunWithin(std::function<void()> work, std::uint32_t limitMs) {
+    struct Run {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    const auto run = std::make_shared<Run>();
+    std::thread([run, work = std::move(work)] {
+        work();
+        const std::lock_guard lock(run->lock);
+        run->done = true;
+        run->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(run->lock);
+    return run->ended.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return run->done; });
+}
+
+void EndProcessAfter(std::uint32_t limitMs, int exitCode) {
+    std::thread([limitMs, exitCode] {
+        SDL_Delay(limitMs);
+        EndProcessNow(exitCode);
+    }).detach();
 }
 
 void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {

@@ -77,7 +77,10 @@ void ReportStartFailure(std::string_view message) {
 }
 
 void EndProcessNow(int exitCode) {
-    std::fflush(nullptr);
+    // Only the program's own streams: a stream another thread is stuck writing to (a sound
+    // device's file) holds its lock, and flushing every stream would wait for it.
+    std::fflush(stdout);
+    std::fflush(stderr);
     EndChildProcesses();
     _exit(exitCode);
 }

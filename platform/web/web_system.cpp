@@ -202,6 +202,16 @@ void SleepMs(std::uint32_t milliseconds) {
     }
 }
 
+bool RunWithin(std::function<void()> work, std::uint32_t) {
+    // The browser's calls return at once; its sound output starts later, by itself.
+    work();
+    return true;
+}
+
+void EndProcessAfter(std::uint32_t, int) {
+    // Nothing of the page's can hold its end: its sound output has no thread of its own.
+}
+
 void NameCurrentThread(const char* name) {
     // Shown by the browser's tools.
     emscripten_set_thread_name(pthread_self(), name);

@@ -108,8 +108,7 @@ constexpr std::int32_t LastNumberedCritical = 517;
     }
     platform::ShowMessageBox(caption, text, platform::MessageBoxButtons::Ok, "The program ends.");
     // Nothing else runs: no shutdown sequence, no closing prompt, from whatever thread this is.
-    std::fflush(nullptr);
-    std::_Exit(0);
+    platform::EndProcessNow(0);
 }
 
 } // namespace
