@@ -15,6 +15,7 @@
 #include "runtime/input/key_translation.h"
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/program_thread.h"
+#include "runtime/sound/audio_start.h"
 #include "runtime/sound/sound_playback.h"
 #include "runtime/sound/sound_state.h"
 #include "runtime/sound/tone_queue.h"
@@ -253,8 +254,14 @@ void RefreshWhenDue(bool pacedPass, const InputSeen& seen) {
 // How long shutdown waits for the program thread to reach its next check, so that a closed
 // window ends the program within about a second whatever the program is doing.
 constexpr std::uint32_t ProgramStopLimitMs = 700;
+// How long the whole exit may take when a stuck sound device could hold it.
+constexpr std::uint32_t StuckSoundExitLimitMs = 900;
 
 void ShutDown() {
+    if (AudioMayHoldTheExit()) {
+        // Closing the device at exit waits for its thread, which may never come back.
+        platform::EndProcessAfter(StuckSoundExitLimitMs, 0);
+    }
     RaiseStopRequest();
     if (!JoinWorkerThreads(ProgramStopLimitMs)) {
         // The program thread is inside a long operation or a dialog and would keep the

@@ -38,6 +38,10 @@ void StartAudio() {
     }
 }
 
+bool AudioMayHoldTheExit() {
+    return AudioStarted.load() && SoundOutputStalled();
+}
+
 void ResetAudio() {
     if (AudioStarted.exchange(false)) {
         ResetSoundState();

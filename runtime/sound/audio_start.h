@@ -17,6 +17,10 @@ inline constexpr std::uint32_t StartSilenceBytes = 32768;
 // slot and queues a silence on the ToneQueue: the program's first slot sound.
 void StartAudio();
 
+// Whether the device's thread may be stuck (its output has stalled, or it never opened), so
+// that closing the device at exit could wait for ever.
+bool AudioMayHoldTheExit();
+
 // For tests: frees every sound, closes the device and resets the ToneQueue, so that the next
 // sound operation starts audio afresh.
 void ResetAudio();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "platform/files.h"
@@ -80,6 +81,9 @@ bool DecodedSizeSane(const OpenedFile& file) {
            SDL_RWseek(file.source, 0, RW_SEEK_SET) == 0;
 }
 
+// Whether the device opened: sound data is made only for an open mixer.
+std::atomic<bool> DeviceOpen{false};
+
 // The tick of the output's last mix, and whether it has mixed at all. Written on the mixer's
 // thread after every mix.
 std::atomic<std::uint32_t> LastMixTick{0};
@@ -111,23 +115,40 @@ void PrepareMixer() {
 }
 
 bool OpenAudioDevice(int channelCount) {
-    if (!OpenDeviceInFormat()) {
-        // The silent driver is never picked by itself. It is started by name in place of the
-        // chosen one: a hint set here could grow SDL's list of hints while the window's thread
-        // reads it.
-        if (SDL_AudioInit("dummy") != 0 || !OpenDeviceInFormat()) {
-            return false;
-        }
+    const auto opened = std::make_shared<std::atomic<bool>>(false);
+    const bool answered = platform::RunWithin(
+        [opened] {
+            // The silent driver is never picked by itself. It is started by name in place of
+            // the chosen one: a hint set here could grow SDL's list of hints while the window's
+            // thread reads it.
+            opened->store(OpenDeviceInFormat() ||
+                          (SDL_AudioInit("dummy") == 0 && OpenDeviceInFormat()));
+        },
+        DeviceOpenLimitMs);
+    if (!answered) {
+        // The opening goes on alone and may never end; the mixer is not touched again.
+        std::fprintf(stderr,
+                     "The sound device did not open within %u seconds: going on without "
+                     "sound.\n",
+                     static_cast<unsigned>(DeviceOpenLimitMs / 1000));
+        std::fflush(stderr);
+        return true;
+    }
+    if (!opened->load()) {
+        return false;
     }
     Mix_AllocateChannels(channelCount);
     OutputHasMixed.store(false);
     Mix_SetPostMix(NoteMix, nullptr);
     platform::SetSoundActivityCheck(AnythingPlaying);
+    DeviceOpen.store(true);
     return true;
 }
 
 void CloseAudioDevice() {
-    Mix_CloseAudio();
+    if (DeviceOpen.exchange(false)) {
+        Mix_CloseAudio();
+    }
 }
 
 bool SoundOutputStalled() {
@@ -135,6 +156,9 @@ bool SoundOutputStalled() {
 }
 
 SoundData* LoadSoundData(const char* path) {
+    if (!DeviceOpen.load()) {
+        return nullptr;
+    }
     const std::optional<OpenedFile> file = OpenForMixer(path);
     if (!file) {
         return nullptr;
@@ -153,6 +177,9 @@ SoundData* LoadSoundData(const char* path) {
 }
 
 SoundData* TakeRawSamples(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount) {
+    if (!DeviceOpen.load()) {
+        return nullptr;
+    }
     Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples.get(), byteCount);
     if (chunk == nullptr) {
         return nullptr;
@@ -202,6 +229,9 @@ void ResumeChannel(int channel) {
 }
 
 void SetChannelVolume(int channel, int volume) {
+    if (!DeviceOpen.load()) {
+        return;
+    }
     Mix_Volume(channel, volume);
 }
 
@@ -210,6 +240,9 @@ void SetChannelPosition(int channel, int angleDegrees, int distance) {
 }
 
 StreamMusic* LoadStreamMusic(const char* path) {
+    if (!DeviceOpen.load()) {
+        return nullptr;
+    }
     const std::optional<OpenedFile> file = OpenForMixer(path);
     if (!file) {
         return nullptr;

@@ -23,9 +23,14 @@ struct StreamMusic;
 // uses SDL: SDL keeps its settings in a list that is not safe to change while another thread
 // reads it.
 void PrepareMixer();
+// How long the device may take to open before the program goes on without it.
+inline constexpr std::uint32_t DeviceOpenLimitMs = 2000;
+
 // Opens the device in the format above with `channelCount` mixer channels. When the system's
 // sound device cannot be opened, plays into nothing through SDL's silent driver instead: a
-// machine without sound still runs the program. False only when not even that opens.
+// machine without sound still runs the program. False only when not even that opens. A device
+// that has not opened within DeviceOpenLimitMs is left to itself and the program goes on
+// without sound, saying so on standard error: no sound can then be made.
 bool OpenAudioDevice(int channelCount);
 void CloseAudioDevice();
 

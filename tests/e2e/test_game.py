@@ -6,6 +6,8 @@ import io
 import math
 import os
 import shutil
+import signal
+import subprocess
 import sys
 import struct
 import tempfile
@@ -122,7 +124,7 @@ def won(lines):
 
 
 class GameTestCase(ProgramTestCase):
-    def start_game(self, sounds=SHORT_SOUNDS, folder=None):
+    def start_game(self, sounds=SHORT_SOUNDS, folder=None, env=None):
         """The game from a program folder of its own (made unless given) with the given sounds:
         each a tone of so many seconds, or the file's bytes."""
         folder = folder or tempfile.mkdtemp(dir=self.folder.name)
@@ -130,7 +132,7 @@ class GameTestCase(ProgramTestCase):
         for name, sound in sounds.items():
             with open(os.path.join(folder, name), "wb") as file:
                 file.write(sound if isinstance(sound, bytes) else tone_wav(sound))
-        program = Program(self.server, [os.path.join(folder, "pustulon")])
+        program = Program(self.server, [os.path.join(folder, "pustulon")], env=env)
         self.programs.append(program)
         program.find_window()
         return program
@@ -276,6 +278,51 @@ class TitleTest(GameTestCase):
         # Start-up and the title take about two seconds; a wait for a sound that never opened
         # would never end.
         self.assertLess(time.monotonic() - started, 6.0 * TIME_FACTOR)
+        self.end(program)
+
+
+class StalledSoundDeviceTest(GameTestCase):
+    """A sound device that stops taking samples, as a hung sound server or a headset that drops
+    away does: SDL's disk driver writes into a pipe whose reader stops (or never comes). The game
+    goes on, silent, and a close still ends it at once."""
+
+    def start_game_on_pipe(self, with_reader=True):
+        pipe = os.path.join(self.folder.name, "sound-device")
+        os.mkfifo(pipe)
+        reader = None
+        if with_reader:
+            reader = subprocess.Popen(["cat", pipe], stdout=subprocess.DEVNULL)
+            self.addCleanup(reader.wait)
+            self.addCleanup(reader.kill)
+        env = self.server.env()
+        env.update(SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=pipe)
+        return self.start_game(env=env), reader
+
+    def test_a_reader_stopped_at_the_title_holds_neither_the_sounds_nor_the_close(self):
+        program, reader = self.start_game_on_pipe()
+        started = time.monotonic()
+        reader.send_signal(signal.SIGSTOP)
+        # The logo's jingle and the title's sting, each ending by the clock once the pipe is
+        # full, and the start-up around them.
+        sounds = SHORT_SOUNDS["fhg.wav"] + SHORT_SOUNDS["zit.wav"]
+        self.reach_story(program)
+        self.assertLess(time.monotonic() - started, (sounds + 3.0) * TIME_FACTOR)
+        self.end(program)
+
+    def test_a_reader_stopped_during_the_story_leaves_the_rounds_and_their_sounds_playing(self):
+        program, reader = self.start_game_on_pipe()
+        self.reach_story(program)
+        reader.send_signal(signal.SIGSTOP)
+        program.keys("space")
+        self.wait_for_text(program, lambda t: shown_brand(t) is not None)
+        # A loss plays its sound and waits for it before it asks.
+        self.lose(program)
+        self.end(program)
+
+    def test_a_device_that_never_opens_is_left_behind_and_the_game_plays_without_sound(self):
+        program, _ = self.start_game_on_pipe(with_reader=False)
+        self.reach_rounds(program)
+        self.assertIn("The sound device did not open within 2 seconds", program.error_output())
         self.end(program)
 
 
