@@ -125,4 +125,5 @@ publish_site() {
 }
 
 build_sdl_dependencies -DSDL_PTHREADS=ON -DSDL_SHARED=OFF -DSDL_STATIC=ON
+release_deps_cache
 build_programs

@@ -76,5 +76,6 @@ make_zip() {
 build=$work/build
 build_sdl_dependencies -DSDL_SHARED=ON -DSDL_STATIC=OFF
 build_googletest
+release_deps_cache
 build_programs
 make_zip

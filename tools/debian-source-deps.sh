@@ -14,7 +14,7 @@
 # the user's cache folder, one folder for each target and key. The key is what the libraries'
 # build depends on besides the packages' own versions, which each package's stamp holds: the
 # toolchain's Debian package version and the flags. Sets deps and install, and holds a lock on
-# the folder until the script ends, so that two clones never build into one folder at once.
+# the folder until release_deps_cache, so that two clones never build into one folder at once.
 use_deps_cache() {
     local name=$1 key
     shift
@@ -34,6 +34,11 @@ use_deps_cache() {
     exec {deps_lock}>"$deps.lock"
     flock "$deps_lock"
     check_install
+}
+
+# The libraries are built: another clone may use the folder too.
+release_deps_cache() {
+    flock --unlock "$deps_lock"
 }
 
 # A prefix whose files differ from what its last build sealed (a cache restored in part, a file
