@@ -81,13 +81,15 @@ export async function serve(root) {
 }
 
 // A copy of a site, so that the built one is never written to: without the files `leaveOut`
-// picks by name, with the files `add` gives (name -> text). Gives its folder, the names left out
+// picks by name, with the files `add` gives (name -> text). Its files keep their times, by which
+// the server tells a fresh encoded copy from a stale one. Gives its folder, the names left out
 // and a function that removes it.
 async function copySite(site, { leaveOut = () => false, add = {} }) {
     const folder = await mkdtemp(join(tmpdir(), "pustulon-site-"));
     const left = [];
     await cp(site, folder, {
         recursive: true,
+        preserveTimestamps: true,
         filter: (source) => {
             const out = source !== site && leaveOut(basename(source));
             if (out) {
