@@ -1,7 +1,8 @@
-// The platform's browser part, for the web edition: the window is the page's canvas, message
-// boxes are the page's dialog, full screen is the browser's, and the lock keys are read from the
-// browser's modifier state. The main thread is the browser's own: every sleep there gives the
-// browser its turn. The page (index.html) provides the functions called here.
+// The platform's browser part, for the web edition: the window is the page's canvas (the tab keeps
+// the page's title), message boxes are the page's dialog, full screen is the browser's, and the
+// lock keys are read from the browser's modifier state. The main thread is the browser's own:
+// every sleep there gives the browser its turn. The page (index.html) provides the functions
+// called here.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/threading.h>
@@ -211,6 +212,11 @@ void EndProcessNow(int exitCode) {
     // A page starts no child processes; the page hears of the end and says so.
     std::fflush(nullptr);
     std::_Exit(exitCode);
+}
+
+void SetWindowCaption(const char*) {
+    // The tab shows the page's title, the game's name, for as long as the page is open: SDL
+    // would write the console's caption over it.
 }
 
 LockState ReadLockState() {

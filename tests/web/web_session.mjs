@@ -378,6 +378,18 @@ export class WebSession {
         }, selector);
     }
 
+    // Every title the page's tab has had from now on, the present one first: a function that
+    // reads them.
+    async watchTitles() {
+        await this.page.evaluate(() => {
+            window.pustulonTitles = [document.title];
+            new MutationObserver(() => window.pustulonTitles.push(document.title))
+                .observe(document.documentElement,
+                    { subtree: true, childList: true, characterData: true });
+        });
+        return () => this.page.evaluate(() => window.pustulonTitles);
+    }
+
     // The start gesture: a key down, a click or a tap on the page. The page may be past
     // `running` (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
