@@ -226,10 +226,10 @@ LockState ReadLockState() {
 }
 
 std::vector<DisplayMode> ListFullScreenModes() {
-    // The browser's full screen is one mode: the screen in device pixels, which the page shows
-    // a canvas of that size pixel for pixel in, so the frame is enlarged in whole steps as on a
-    // desktop display. A page larger than the screen says (an emulated one) is taken instead:
-    // full screen never shows the game smaller than the page did.
+    // The screen in device pixels, which the page shows a canvas of that size pixel for pixel in,
+    // so the frame is enlarged in whole steps as on a desktop display. A page larger than the
+    // screen says (an emulated one) is taken instead: full screen never shows the game smaller
+    // than the page did.
     const auto side = [](int height) {
         return static_cast<std::uint16_t>(MAIN_THREAD_EM_ASM_INT(
             {
@@ -239,8 +239,20 @@ std::vector<DisplayMode> ListFullScreenModes() {
             },
             height));
     };
+    const DisplayMode wholeScreen{side(0), side(1)};
+    if (MAIN_THREAD_EM_ASM_INT({ return Module.pustulonDevicePixelsSmall() ? 1 : 0; }) == 0) {
+        return {wholeScreen};
+    }
+    // Where device pixels are small, the page stretches the canvas over the screen as a monitor
+    // stretches its modes: the console's own page sizes (its 320 x 200 pages doubled) are modes
+    // too, so that full screen fills the screen with the page as the window does. Taller pages
+    // take the whole screen in whole steps; a 4:3 mode would add a smaller full screen of that
+    // shape to Alt+Enter's round.
     return {
-        DisplayMode{side(0), side(1)}
+        DisplayMode{640, 200},
+        DisplayMode{640, 350},
+        DisplayMode{640, 400},
+        wholeScreen
     };
 }
 

@@ -390,6 +390,15 @@ export class WebSession {
         return () => this.page.evaluate(() => window.pustulonTitles);
     }
 
+    // Shows the page on a screen of another size and device pixel ratio (a viewport of
+    // puppeteer's: a phone turning, a window resized, a zoom), and waits until the page has the
+    // new ratio. Chromium's emulation.
+    async emulateScreen(viewport) {
+        await this.page.setViewport(viewport);
+        await this.page.waitForFunction((ratio) => window.devicePixelRatio === ratio,
+            { timeout: 10000 * TIME_FACTOR, polling: 50 }, viewport.deviceScaleFactor ?? 1);
+    }
+
     // The start gesture: a key down, a click or a tap on the page. The page may be past
     // `running` (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
@@ -477,22 +486,36 @@ export class WebSession {
         });
     }
 
-    // Null when the canvas shows at the largest whole number of device pixels a pixel that
-    // fits, its corner on a whole device pixel; else what is wrong.
+    // Null when the canvas shows as the page has it, else what is wrong. Where a device pixel is
+    // small (two or more to a CSS pixel), the canvas fills the page's width or height, whichever
+    // binds, its other side within a device pixel of the frame's proportions; elsewhere it shows
+    // at the largest whole number of device pixels a pixel that fits. Either way its size and
+    // corner are whole device pixels, inside the page.
     async canvasFitProblem() {
         const shown = await this.shownCanvas();
-        const fit = Math.floor(Math.min(shown.roomWidth / shown.width,
-            shown.roomHeight / shown.height));
-        const near = (a, b) => Math.abs(a - b) < 0.05;
-        if (fit >= 1 && near(shown.shownWidth, shown.width * fit) &&
-            near(shown.shownHeight, shown.height * fit) &&
-            near(shown.left, Math.round(shown.left)) && near(shown.top, Math.round(shown.top))) {
+        const fit = Math.min(shown.roomWidth / shown.width, shown.roomHeight / shown.height);
+        const near = (a, b, within = 0) => Math.abs(a - b) <= within + 0.05;
+        const whole = (value) => near(value, Math.round(value));
+        const small = shown.ratio >= 2;
+        const factor = small ? fit : Math.floor(fit);
+        const fills = near(shown.shownWidth, shown.roomWidth) ||
+            near(shown.shownHeight, shown.roomHeight);
+        const sized = small
+            ? fills && near(shown.shownWidth, shown.width * fit, 1) &&
+                near(shown.shownHeight, shown.height * fit, 1)
+            : factor >= 1 && near(shown.shownWidth, shown.width * factor) &&
+                near(shown.shownHeight, shown.height * factor);
+        const inside = shown.left > -0.05 && shown.top > -0.05 &&
+            shown.left + shown.shownWidth < shown.roomWidth + 0.05 &&
+            shown.top + shown.shownHeight < shown.roomHeight + 0.05;
+        if (sized && inside &&
+            [shown.shownWidth, shown.shownHeight, shown.left, shown.top].every(whole)) {
             return null;
         }
         return `a ${shown.width} x ${shown.height} canvas shows as ${shown.shownWidth} x ${
             shown.shownHeight} device pixels at (${shown.left}, ${shown.top}) in ${
             shown.roomWidth} x ${shown.roomHeight} (device pixel ratio ${shown.ratio}); ${
-            fit} device pixels a pixel fit`;
+            small ? `filling it takes ${fit}` : `${factor} whole`} device pixels a pixel`;
     }
 
     // The page follows a change of size or pixel ratio when the browser tells it: the fit's
