@@ -91,8 +91,9 @@ bool EventQueued() {
 // The browser's sound output mixes silence on a busy core for as long as it runs. It rests once
 // the checks a second apart have found nothing playing a few times over, and starts again when
 // something plays: the first sound after a rest starts a few milliseconds late, as the browser
-// takes up its output again. The output's own state tells whether it rests, as the page and the
-// browser suspend and resume it too. Main thread only, but for the check, which is set once.
+// takes up its output again. The page suspends and resumes it (and says so when the browser holds
+// it back); the output's own state tells whether it rests. Main thread only, but for the check,
+// which is set once.
 constexpr double SoundCheckIntervalMs = 1000;
 constexpr int QuietChecksBeforeRest = 3;
 std::atomic<bool (*)()> SoundActivityCheck{nullptr};
@@ -103,21 +104,13 @@ void CheckSoundActivity(void*) {
     const bool quiet = anythingPlaying != nullptr && !anythingPlaying();
     QuietChecks = quiet ? std::min(QuietChecks + 1, QuietChecksBeforeRest) : 0;
     if (QuietChecks >= QuietChecksBeforeRest) {
-        EM_ASM({
-            var output = Module.SDL2 && Module.SDL2.audioContext;
-            if (output && output.state == "running")
-                output.suspend();
-        });
+        EM_ASM({ Module.pustulonRestSound(); });
     }
 }
 
 void WakeSoundOutputHere() {
     QuietChecks = 0;
-    EM_ASM({
-        var output = Module.SDL2 && Module.SDL2.audioContext;
-        if (output && output.state == "suspended")
-            output.resume();
-    });
+    EM_ASM({ Module.pustulonWakeSound(); });
 }
 
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.

@@ -16,6 +16,7 @@ test("a key leads through the story and the rounds to a loss and the closing pro
             // The logo and the title sting play their whole sounds first.
             await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
                 "the story", 60000);
+            assert.ok(!(await session.isShown("#sound-off")), "the page says sound is off");
             await session.keys("Space");
             await session.waitForScreen((screen) => screen.brand !== null, "a round");
 

@@ -266,25 +266,51 @@ export async function browserProcessId() {
     return (await sharedBrowser()).process().pid;
 }
 
+// Makes every sound output of the page one the browser holds back, as a browser does that waits
+// for a gesture the page never had: it stays suspended, and resume() neither runs it nor settles,
+// until the page's pustulonSoundLetPlay is set. Runs before the page's own scripts (Chromium).
+function holdSoundBack(page) {
+    return page.evaluateOnNewDocument(() => {
+        const BrowserAudioContext = window.AudioContext;
+        window.AudioContext = class extends BrowserAudioContext {
+            constructor(...options) {
+                super(...options);
+                super.suspend();
+            }
+
+            get state() {
+                return window.pustulonSoundLetPlay ? super.state : "suspended";
+            }
+
+            resume() {
+                return window.pustulonSoundLetPlay ? super.resume() : new Promise(() => {});
+            }
+        };
+    });
+}
+
 // One page of the site in a fresh browser context, on an emulated device (one of puppeteer's
-// KnownDevices, by name) where asked; a device with touch plays by tapping. `prepare(page)` runs
+// KnownDevices, by name) where asked; a device with touch plays by tapping. With `soundHeldBack`
+// the browser holds its sound back (holdSoundBack) until letSoundPlay. `prepare(page)` runs
 // before the page loads (to intercept its requests); the page is then awaited in `state`. Every
 // console error and uncaught page error is kept; `finish` fails on any but the expected ones
 // (patterns).
 export class WebSession {
-    static async open(url,
-        { device = null, prepare = null, expectedErrors = [], state = "waiting" } = {}) {
+    static async open(url, { device = null, soundHeldBack = false, prepare = null,
+        expectedErrors = [], state = "waiting" } = {}) {
         const context = await (await sharedBrowser()).createBrowserContext();
-        const session = new WebSession(context, { device, prepare, expectedErrors, state });
+        const session = new WebSession(context,
+            { device, soundHeldBack, prepare, expectedErrors, state });
         await session.visit(url);
         return session;
     }
 
-    constructor(context, { device = null, prepare = null, expectedErrors = [],
-        state = "waiting" } = {}) {
+    constructor(context, { device = null, soundHeldBack = false, prepare = null,
+        expectedErrors = [], state = "waiting" } = {}) {
         this.context = context;
         this.page = null;
         this.device = device;
+        this.soundHeldBack = soundHeldBack;
         this.prepare = prepare;
         this.startState = state;
         this.tapping = false;
@@ -307,6 +333,9 @@ export class WebSession {
             }
             await page.emulate(emulated);
             this.tapping = emulated.viewport.hasTouch;
+        }
+        if (this.soundHeldBack) {
+            await holdSoundBack(page);
         }
         await this.prepare?.(page);
         page.on("console", (message) => {
@@ -376,6 +405,45 @@ export class WebSession {
             const style = getComputedStyle(element);
             return style.display !== "none" && style.visibility !== "hidden";
         }, selector);
+    }
+
+    // Waits until the page shows the element, or hides it.
+    async waitForShown(selector, shown = true, timeoutMs = 10000) {
+        try {
+            await this.page.waitForFunction((wanted, shown) => {
+                const element = document.querySelector(wanted);
+                return (element !== null && !element.hidden &&
+                    getComputedStyle(element).display !== "none") === shown;
+            }, { timeout: timeoutMs * TIME_FACTOR, polling: 50 }, selector, shown);
+        } catch (error) {
+            throw new Error(`the page never ${shown ? "showed" : "hid"} ${selector}${
+                this.consoleReport()}`);
+        }
+    }
+
+    // Lets the sound the browser held back play from the page's next resume() on.
+    letSoundPlay() {
+        return this.page.evaluate(() => {
+            window.pustulonSoundLetPlay = true;
+        });
+    }
+
+    // The length in seconds of one of the game's sound files, as its program has it.
+    soundSeconds(name) {
+        return this.page.evaluate((path) => {
+            const bytes = Module.FS.readFile(path);
+            const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+            const bytesPerSecond = view.getUint32(28, true);
+            // The chunks after the RIFF header, each a four-letter name and a size.
+            for (let at = 12; at + 8 <= bytes.length;) {
+                const size = view.getUint32(at + 4, true);
+                if (String.fromCharCode(...bytes.subarray(at, at + 4)) === "data") {
+                    return size / bytesPerSecond;
+                }
+                at += 8 + size + (size % 2);
+            }
+            throw new Error(`${path} has no sound data`);
+        }, `/${name}`);
     }
 
     // Every title the page's tab has had from now on, the present one first: a function that
