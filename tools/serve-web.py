@@ -2,9 +2,9 @@
 """Serves the web edition (build-web/ unless --root says otherwise) on 127.0.0.1, cross-origin
 isolated as its threads need, as the README asks of a server that publishes it: a file named
 after its content is kept for a year, every other one is asked after with its validators, and a
-file's .br or .gz beside it is sent to a browser that takes that encoding. Port 0 picks a free
-port; the first line of output names the address either way. Files only: no folder listings,
-nothing outside the root."""
+file's .br or .gz beside it is sent to a browser that takes that encoding, unless the copy is
+older than the file. Port 0 picks a free port; the first line of output names the address
+either way. Files only: no folder listings, nothing outside the root."""
 import argparse
 import email.utils
 import http.server
@@ -59,6 +59,13 @@ def accepted_encodings(header):
     return lambda coding: weights.get(coding, weights.get("*", 0.0)) > 0
 
 
+def older(copy, file):
+    """Whether an encoded copy predates its file, which was then changed after the copy was made
+    (a page edited by hand): such a copy is stale. Whole seconds, since brotli gives its copy the
+    file's time only to the second."""
+    return int(copy.stat().st_mtime) < int(file.stat().st_mtime)
+
+
 def entity_tag(path, coding):
     """A strong validator of one representation: its file's size and time, and its encoding."""
     status = path.stat()
@@ -84,13 +91,12 @@ def make_handler(root):
             return candidate if candidate.is_file() else None
 
         def representation(self, file):
-            """The encoding to send and its file: the best kept one the request accepts, else
-            the file itself; and whether the file is kept in any encoding."""
-            kept = [
-                (coding, file.with_name(file.name + suffix))
-                for coding, suffix in ENCODINGS
-                if file.with_name(file.name + suffix).is_file()
-            ]
+            """The encoding to send and its file: the best copy beside the file, no older than
+            it, that the request accepts, else the file itself; and whether any such copy is
+            kept."""
+            copies = [(coding, file.with_name(file.name + suffix)) for coding, suffix in ENCODINGS]
+            kept = [(coding, copy) for coding, copy in copies
+                    if copy.is_file() and not older(copy, file)]
             accepts = accepted_encodings(self.headers.get("Accept-Encoding", ""))
             for coding, path in kept:
                 if accepts(coding):

@@ -1,7 +1,7 @@
-// The platform's desktop part on every desktop system SDL runs on (X11, Windows): SDL's own
-// message boxes, the display's full-screen modes, the lock keys, thread names and the system's
-// sleep. What each system does besides (start-up, ending the process) is in its own file:
-// x11_system.cpp, platform/windows/windows_system.cpp.
+// The platform's desktop part on every desktop system SDL runs on (X11, Windows): the window's
+// caption, SDL's own message boxes, the display's full-screen modes, the lock keys, thread names
+// and the system's sleep. What each system does besides (start-up, ending the process) is in its
+// own file: x11_system.cpp, platform/windows/windows_system.cpp.
 #include <SDL.h>
 
 #include <algorithm>
@@ -67,6 +67,10 @@ bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
 void NameCurrentThread(const char* name) {
     // Windows' threads are named through the same call (its C++ threads run on winpthreads).
     pthread_setname_np(pthread_self(), name);
+}
+
+void SetWindowCaption(const char* caption) {
+    SDL_SetWindowTitle(sdl::Window(), caption);
 }
 
 LockState ReadLockState() {

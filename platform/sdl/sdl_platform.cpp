@@ -248,7 +248,9 @@ bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
         Sdl.exposeEventType = first;
         Sdl.fullScreenEndedEventType = first + 1;
     }
-    Sdl.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
+    // No title: the caption comes from SetWindowCaption, and in the browser any title here would
+    // replace the page's.
+    Sdl.window = SDL_CreateWindow(nullptr, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 400,
                                   SDL_WINDOW_HIDDEN | windowFlags);
     if (Sdl.window == nullptr) {
         error = SDL_GetError();
@@ -313,10 +315,6 @@ WindowSize LargestWindowSize() {
     // that reports it).
     constexpr int LargestSdlWindowSide = 16384;
     return {LargestSdlWindowSide, LargestSdlWindowSide};
-}
-
-void SetWindowCaption(const char* caption) {
-    SDL_SetWindowTitle(Sdl.window, caption);
 }
 
 void SetWindowIcon(const std::uint32_t* pixels, int width, int height) {

@@ -1,7 +1,8 @@
-// The platform's browser part, for the web edition: the window is the page's canvas, message
-// boxes are the page's dialog, full screen is the browser's, and the lock keys are read from the
-// browser's modifier state. The main thread is the browser's own: every sleep there gives the
-// browser its turn. The page (index.html) provides the functions called here.
+// The platform's browser part, for the web edition: the window is the page's canvas (the tab keeps
+// the page's title), message boxes are the page's dialog, full screen is the browser's, and the
+// lock keys are read from the browser's modifier state. The main thread is the browser's own:
+// every sleep there gives the browser its turn. The page (index.html) provides the functions
+// called here.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/threading.h>
@@ -90,8 +91,9 @@ bool EventQueued() {
 // The browser's sound output mixes silence on a busy core for as long as it runs. It rests once
 // the checks a second apart have found nothing playing a few times over, and starts again when
 // something plays: the first sound after a rest starts a few milliseconds late, as the browser
-// takes up its output again. The output's own state tells whether it rests, as the page and the
-// browser suspend and resume it too. Main thread only, but for the check, which is set once.
+// takes up its output again. The page suspends and resumes it (and says so when the browser holds
+// it back); the output's own state tells whether it rests. Main thread only, but for the check,
+// which is set once.
 constexpr double SoundCheckIntervalMs = 1000;
 constexpr int QuietChecksBeforeRest = 3;
 std::atomic<bool (*)()> SoundActivityCheck{nullptr};
@@ -102,21 +104,13 @@ void CheckSoundActivity(void*) {
     const bool quiet = anythingPlaying != nullptr && !anythingPlaying();
     QuietChecks = quiet ? std::min(QuietChecks + 1, QuietChecksBeforeRest) : 0;
     if (QuietChecks >= QuietChecksBeforeRest) {
-        EM_ASM({
-            var output = Module.SDL2 && Module.SDL2.audioContext;
-            if (output && output.state == "running")
-                output.suspend();
-        });
+        EM_ASM({ Module.pustulonRestSound(); });
     }
 }
 
 void WakeSoundOutputHere() {
     QuietChecks = 0;
-    EM_ASM({
-        var output = Module.SDL2 && Module.SDL2.audioContext;
-        if (output && output.state == "suspended")
-            output.resume();
-    });
+    EM_ASM({ Module.pustulonWakeSound(); });
 }
 
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
@@ -223,6 +217,11 @@ void EndProcessNow(int exitCode) {
     std::_Exit(exitCode);
 }
 
+void SetWindowCaption(const char*) {
+    // The tab shows the page's title, the game's name, for as long as the page is open: SDL
+    // would write the console's caption over it.
+}
+
 LockState ReadLockState() {
     // The page keeps the browser's lock toggles and held modifiers as SDL's modifier bits.
     return sdl::LockStateOf(
@@ -230,10 +229,10 @@ LockState ReadLockState() {
 }
 
 std::vector<DisplayMode> ListFullScreenModes() {
-    // The browser's full screen is one mode: the screen in device pixels, which the page shows
-    // a canvas of that size pixel for pixel in, so the frame is enlarged in whole steps as on a
-    // desktop display. A page larger than the screen says (an emulated one) is taken instead:
-    // full screen never shows the game smaller than the page did.
+    // The screen in device pixels, which the page shows a canvas of that size pixel for pixel in,
+    // so the frame is enlarged in whole steps as on a desktop display. A page larger than the
+    // screen says (an emulated one) is taken instead: full screen never shows the game smaller
+    // than the page did.
     const auto side = [](int height) {
         return static_cast<std::uint16_t>(MAIN_THREAD_EM_ASM_INT(
             {
@@ -243,8 +242,20 @@ std::vector<DisplayMode> ListFullScreenModes() {
             },
             height));
     };
+    const DisplayMode wholeScreen{side(0), side(1)};
+    if (MAIN_THREAD_EM_ASM_INT({ return Module.pustulonDevicePixelsSmall() ? 1 : 0; }) == 0) {
+        return {wholeScreen};
+    }
+    // Where device pixels are small, the page stretches the canvas over the screen as a monitor
+    // stretches its modes: the console's own page sizes (its 320 x 200 pages doubled) are modes
+    // too, so that full screen fills the screen with the page as the window does. Taller pages
+    // take the whole screen in whole steps; a 4:3 mode would add a smaller full screen of that
+    // shape to Alt+Enter's round.
     return {
-        DisplayMode{side(0), side(1)}
+        DisplayMode{640, 200},
+        DisplayMode{640, 350},
+        DisplayMode{640, 400},
+        wholeScreen
     };
 }
 

@@ -1,5 +1,6 @@
 // The game played in the page as on the desktop: a key after the start gesture, the title and
-// the story, the rounds, a loss, "n" and Enter to the closing prompt, then the ended layer.
+// the story, the rounds, a loss, "n" and Enter to the closing prompt, then the ended layer. The
+// tab keeps the game's name all along.
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
@@ -10,10 +11,12 @@ after(finishTests);
 test("a key leads through the story and the rounds to a loss and the closing prompt",
     async () => {
         await withPage(SITE, "", async (session) => {
+            const titles = await session.watchTitles();
             await session.startWith("key");
             // The logo and the title sting play their whole sounds first.
             await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
                 "the story", 60000);
+            assert.ok(!(await session.isShown("#sound-off")), "the page says sound is off");
             await session.keys("Space");
             await session.waitForScreen((screen) => screen.brand !== null, "a round");
 
@@ -31,6 +34,7 @@ test("a key leads through the story and the rounds to a loss and the closing pro
                 .map((line) => line.trimEnd());
             assert.deepEqual(written.slice(-2), ["Do you dare? n", "The zit prevails once again!"]);
             assert.equal(await session.state(), "running");
+            assert.deepEqual(await titles(), ["The Pustulon"]);
 
             await session.keys("Space");
             await session.waitForState("ended");

@@ -1,7 +1,9 @@
-// The canvas fills the page in whole device pixels: on any display the game's 640 x 400 screen
+// The canvas fills the page: on a display of large device pixels the game's 640 x 400 screen
 // shows at the largest whole number of device pixels a pixel that fits (on a 150 % display 3,
-// never 1.5), following the page's size and its device pixel ratio as they change. Full screen
-// (Alt+Enter) enlarges in whole steps too, and never shows the game smaller than the page did.
+// never 1.5); where they are small (a phone's, two or more to a CSS pixel), it fills the width or
+// the height, whichever binds, at any factor. It follows the page's size and its device pixel
+// ratio as they change, and a phone as it turns. Full screen (Alt+Enter) enlarges in whole steps
+// too, on a phone as the page does, and never shows the game smaller than the page did.
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
@@ -9,35 +11,71 @@ import { SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, withPage } from "./web_
 
 after(finishTests);
 
-// In turn on one page; the fitting factor differs between neighbours, and a pixel of CSS would
-// give another factor than a device pixel does. Each step changes the size as well: the
-// browser's emulation of a pixel ratio tells the page nothing of a change of the ratio alone.
+// In turn on one page, with the width the story's canvas shows at in device pixels: the fitting
+// factor differs between neighbours, a pixel of CSS would give another factor than a device pixel
+// does, and at a ratio of 2 the width binds at a factor just above a whole one. Each step
+// changes the size as well: the browser's emulation of a pixel ratio tells the page nothing of a
+// change of the ratio alone.
 const VIEWPORTS = [
-    { width: 1000, height: 700, deviceScaleFactor: 1.5, factor: 2 },
-    { width: 1000, height: 720, deviceScaleFactor: 2, factor: 3 },
-    { width: 1000, height: 640, deviceScaleFactor: 1.5, factor: 2 },
-    { width: 700, height: 500, deviceScaleFactor: 1.5, factor: 1 },
-    { width: 1300, height: 900, deviceScaleFactor: 2, factor: 4 },
-    { width: 1280, height: 900, deviceScaleFactor: 1, factor: 2 },
+    { width: 1000, height: 700, deviceScaleFactor: 1.5, shownWidth: 1280 },
+    { width: 1000, height: 720, deviceScaleFactor: 2, shownWidth: 2000 },
+    { width: 1000, height: 640, deviceScaleFactor: 1.5, shownWidth: 1280 },
+    { width: 700, height: 500, deviceScaleFactor: 1.5, shownWidth: 640 },
+    { width: 1300, height: 900, deviceScaleFactor: 2, shownWidth: 2600 },
+    { width: 1280, height: 900, deviceScaleFactor: 1, shownWidth: 1280 },
 ];
 
-test("the text screen shows in whole device pixels at every size and pixel ratio", async () => {
+test("the text screen fits the page at every size and pixel ratio", async () => {
     await withPage(SITE, "", async (session) => {
         await session.startWith("key");
         await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story",
             60000);
-        for (const viewport of VIEWPORTS) {
-            await session.page.setViewport(viewport);
+        for (const { shownWidth, ...viewport } of VIEWPORTS) {
+            await session.emulateScreen(viewport);
             const described = `${viewport.width} x ${viewport.height} at ${
                 viewport.deviceScaleFactor}`;
-            await session.page.waitForFunction(
-                (ratio) => window.devicePixelRatio === ratio, {}, viewport.deviceScaleFactor);
             assert.equal(await session.settledCanvasFit(), null, described);
             const shown = await session.shownCanvas();
-            assert.equal(Math.round(shown.shownWidth / 640), viewport.factor, described);
+            assert.equal(Math.round(shown.shownWidth), shownWidth, described);
         }
     });
 });
+
+// A phone turned on its side and upright, at three device pixel ratios (the first two a Pixel 5),
+// in turn on one page that started upright on a Pixel 5: the story's canvas as shown, in device
+// pixels, fills the width upright and the height on the side. Each step changes the size, as in
+// VIEWPORTS.
+const PHONES = [
+    { width: 851, height: 393, deviceScaleFactor: 2.75, shown: [1728, 1080] },
+    { width: 393, height: 851, deviceScaleFactor: 2.75, shown: [1080, 675] },
+    { width: 780, height: 360, deviceScaleFactor: 2, shown: [1152, 720] },
+    { width: 360, height: 780, deviceScaleFactor: 2, shown: [720, 450] },
+    { width: 390, height: 844, deviceScaleFactor: 3, shown: [1170, 731] },
+    { width: 844, height: 390, deviceScaleFactor: 3, shown: [1872, 1170] },
+];
+
+// The game started by a tap on a Pixel 5 and at its story.
+async function storyOnAPhone(session) {
+    await session.startWith("tap");
+    await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story", 60000);
+}
+
+test("a phone fills its screen with the picture, upright, on its side and as it turns",
+    async () => {
+        await withPage(SITE, "", async (session) => {
+            await storyOnAPhone(session);
+            for (const { shown: expected, ...screen } of PHONES) {
+                await session.emulateScreen({ ...screen, isMobile: true, hasTouch: true,
+                    isLandscape: screen.width > screen.height });
+                const described = `${screen.width} x ${screen.height} at ${
+                    screen.deviceScaleFactor}`;
+                assert.equal(await session.settledCanvasFit(), null, described);
+                const shown = await session.shownCanvas();
+                assert.deepEqual([shown.shownWidth, shown.shownHeight].map(Math.round), expected,
+                    described);
+            }
+        }, { device: "Pixel 5" });
+    });
 
 // The lit part of the canvas as shown, in device pixels: where the story's star border is.
 function litSize(page) {
@@ -78,6 +116,21 @@ async function storyInAWidePage(session) {
     await session.startWith("key");
     await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW, "the story", 60000);
 }
+
+test("on a phone full screen fills the screen as the page does", async () => {
+    await withPage(SITE, "", async (session) => {
+        await storyOnAPhone(session);
+        const before = await litSize(session.page);
+        await pressAltEnter(session.page);
+        await session.page.waitForFunction(() => document.fullscreenElement !== null,
+            { timeout: 10000 * TIME_FACTOR });
+        assert.equal(await session.settledCanvasFit(), null);
+        const after = await litSize(session.page);
+        assert.ok(after.width >= before.width && after.height >= before.height,
+            `in full screen the story's border spans ${after.width} x ${after.height} device ` +
+            `pixels, before ${before.width} x ${before.height}`);
+    }, { device: "Pixel 5 landscape" });
+});
 
 function waitForCanvasWidth(page, windowed) {
     return page.waitForFunction((windowed) =>

@@ -1,9 +1,13 @@
 // The browser's sound output rests while nothing plays, since it would keep mixing silence on a
 // busy core, and starts again for the next sound, which then plays to its end as the first did.
+// While the browser holds sound back, the page says so in one line, gone once sound runs; the
+// game goes on meanwhile, each sound taking its length.
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { TIME_FACTOR, finishTests, testSiteWith, withPage } from "./web_session.mjs";
+import {
+    SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, testSiteWith, withPage,
+} from "./web_session.mjs";
 
 after(finishTests);
 
@@ -73,4 +77,41 @@ test("the sound output rests in silence and the next sound plays to its end", as
     } finally {
         await site.remove();
     }
+});
+
+const SOUND_OFF = "Sound is off: tap or press a key to turn it on";
+
+test("with sound held back the game reaches the story and a round on time, and says so",
+    async () => {
+        await withPage(SITE, "", async (session) => {
+            await session.startWith("key");
+            await session.waitForScreen((screen) => screen.width === 320, "the title logo", 20000);
+            // Each sound holds the game for its length, and a second at most besides.
+            const [jingle, sting] = [await session.soundSeconds("fhg.wav"),
+                await session.soundSeconds("zit.wav")];
+            await session.waitForText((lines) => lines[3].trim() === "The Pustulon",
+                "the story's title", (jingle + 1) * 1000);
+            await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
+                "the whole story", (sting + 1) * 1000);
+            await session.waitForShown("#sound-off");
+            assert.equal(await session.page.$eval("#sound-off", (line) => line.textContent),
+                SOUND_OFF);
+            await session.keys("Space");
+            await session.waitForScreen((screen) => screen.brand !== null, "a round");
+            // The key asked for sound again, and the browser still holds it back.
+            assert.ok(await session.isShown("#sound-off"), "the line went with sound still off");
+        }, { soundHeldBack: true });
+    });
+
+test("the line that sound is off goes once a key lets it run", async () => {
+    await withPage(SITE, "", async (session) => {
+        await session.startWith("click");
+        await session.waitForShown("#sound-off");
+        await session.letSoundPlay();
+        // Shift alone is no key press to the game, but a gesture to the browser.
+        await session.keys("Shift");
+        await session.waitForShown("#sound-off", false);
+        assert.equal(await session.page.evaluate(() => Module.SDL2.audioContext.state),
+            "running");
+    }, { soundHeldBack: true });
 });

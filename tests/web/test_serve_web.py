@@ -1,9 +1,10 @@
 """tools/serve-web.py as a browser meets it: each file in the encoding the request accepts (the
-brotli or gzip copy beside it, else the file itself), a year's keeping for names made from a
-file's content and revalidation for the rest, validators that answer 304, HEAD like GET without
-the body, and the isolation headers on every answer."""
+brotli or gzip copy beside it, else the file itself; never a copy older than its file), a year's
+keeping for names made from a file's content and revalidation for the rest, validators that
+answer 304, HEAD like GET without the body, and the isolation headers on every answer."""
 
 import http.client
+import os
 import pathlib
 import subprocess
 import sys
@@ -33,6 +34,21 @@ class ServeWebTest(unittest.TestCase):
         }
         for name, content in cls.files.items():
             (root / name).write_bytes(content)
+        # Pages edited after some of their copies were made, each file with its time. Brotli
+        # gives a copy its file's time cut to the second: that copy is not older.
+        edited = 1_700_000_000.75
+        times = {
+            "edited.html": edited,
+            "edited.html.br": edited - 60,
+            "edited.html.gz": int(edited),
+            "rewritten.html": edited,
+            "rewritten.html.br": edited - 1,
+            "rewritten.html.gz": edited - 3600,
+        }
+        for name, when in times.items():
+            cls.files[name] = name.encode()
+            (root / name).write_bytes(cls.files[name])
+            os.utime(root / name, (when, when))
         cls.server = subprocess.Popen(
             [sys.executable, str(SERVER), "--root", str(root), "--port", "0"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -83,6 +99,21 @@ class ServeWebTest(unittest.TestCase):
                 self.assertEqual(answer.getheader("Vary"), "Accept-Encoding")
                 expected_type = "text/html; charset=utf-8" if "html" in sent else "text/javascript"
                 self.assertEqual(answer.getheader("Content-Type"), expected_type)
+
+    def test_a_copy_older_than_its_file_is_never_sent(self):
+        # (path, Accept-Encoding, encoding expected, file whose bytes are sent, Vary expected)
+        cases = [
+            ("/edited.html", "gzip, deflate, br", "gzip", "edited.html.gz", "Accept-Encoding"),
+            ("/edited.html", "br", None, "edited.html", "Accept-Encoding"),
+            ("/rewritten.html", "gzip, deflate, br", None, "rewritten.html", None),
+        ]
+        for path, accepted, encoding, sent, varies in cases:
+            with self.subTest(path=path, accepted=accepted):
+                answer, body = self.request(path, **{"Accept-Encoding": accepted})
+                self.assertEqual(answer.status, 200)
+                self.assertEqual(answer.getheader("Content-Encoding"), encoding)
+                self.assertEqual(body, self.files[sent])
+                self.assertEqual(answer.getheader("Vary"), varies)
 
     def test_a_file_kept_in_no_other_encoding_is_sent_as_it_is_without_vary(self):
         answer, body = self.request("/icon.fedcba9876543210.png", **{"Accept-Encoding": "br"})

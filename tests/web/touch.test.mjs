@@ -1,6 +1,6 @@
 // A whole game by touch alone on an emulated phone, upright and on its side: taps on the game
 // are its key presses, the question is answered through the page's text field as a phone's
-// keyboard types, and the canvas fills the screen in whole device pixels.
+// keyboard types, and the canvas fills the screen (the page's rule for small device pixels).
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 

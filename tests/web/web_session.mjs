@@ -81,13 +81,15 @@ export async function serve(root) {
 }
 
 // A copy of a site, so that the built one is never written to: without the files `leaveOut`
-// picks by name, with the files `add` gives (name -> text). Gives its folder, the names left out
+// picks by name, with the files `add` gives (name -> text). Its files keep their times, by which
+// the server tells a fresh encoded copy from a stale one. Gives its folder, the names left out
 // and a function that removes it.
 async function copySite(site, { leaveOut = () => false, add = {} }) {
     const folder = await mkdtemp(join(tmpdir(), "pustulon-site-"));
     const left = [];
     await cp(site, folder, {
         recursive: true,
+        preserveTimestamps: true,
         filter: (source) => {
             const out = source !== site && leaveOut(basename(source));
             if (out) {
@@ -264,25 +266,51 @@ export async function browserProcessId() {
     return (await sharedBrowser()).process().pid;
 }
 
+// Makes every sound output of the page one the browser holds back, as a browser does that waits
+// for a gesture the page never had: it stays suspended, and resume() neither runs it nor settles,
+// until the page's pustulonSoundLetPlay is set. Runs before the page's own scripts (Chromium).
+function holdSoundBack(page) {
+    return page.evaluateOnNewDocument(() => {
+        const BrowserAudioContext = window.AudioContext;
+        window.AudioContext = class extends BrowserAudioContext {
+            constructor(...options) {
+                super(...options);
+                super.suspend();
+            }
+
+            get state() {
+                return window.pustulonSoundLetPlay ? super.state : "suspended";
+            }
+
+            resume() {
+                return window.pustulonSoundLetPlay ? super.resume() : new Promise(() => {});
+            }
+        };
+    });
+}
+
 // One page of the site in a fresh browser context, on an emulated device (one of puppeteer's
-// KnownDevices, by name) where asked; a device with touch plays by tapping. `prepare(page)` runs
+// KnownDevices, by name) where asked; a device with touch plays by tapping. With `soundHeldBack`
+// the browser holds its sound back (holdSoundBack) until letSoundPlay. `prepare(page)` runs
 // before the page loads (to intercept its requests); the page is then awaited in `state`. Every
 // console error and uncaught page error is kept; `finish` fails on any but the expected ones
 // (patterns).
 export class WebSession {
-    static async open(url,
-        { device = null, prepare = null, expectedErrors = [], state = "waiting" } = {}) {
+    static async open(url, { device = null, soundHeldBack = false, prepare = null,
+        expectedErrors = [], state = "waiting" } = {}) {
         const context = await (await sharedBrowser()).createBrowserContext();
-        const session = new WebSession(context, { device, prepare, expectedErrors, state });
+        const session = new WebSession(context,
+            { device, soundHeldBack, prepare, expectedErrors, state });
         await session.visit(url);
         return session;
     }
 
-    constructor(context, { device = null, prepare = null, expectedErrors = [],
-        state = "waiting" } = {}) {
+    constructor(context, { device = null, soundHeldBack = false, prepare = null,
+        expectedErrors = [], state = "waiting" } = {}) {
         this.context = context;
         this.page = null;
         this.device = device;
+        this.soundHeldBack = soundHeldBack;
         this.prepare = prepare;
         this.startState = state;
         this.tapping = false;
@@ -305,6 +333,9 @@ export class WebSession {
             }
             await page.emulate(emulated);
             this.tapping = emulated.viewport.hasTouch;
+        }
+        if (this.soundHeldBack) {
+            await holdSoundBack(page);
         }
         await this.prepare?.(page);
         page.on("console", (message) => {
@@ -374,6 +405,66 @@ export class WebSession {
             const style = getComputedStyle(element);
             return style.display !== "none" && style.visibility !== "hidden";
         }, selector);
+    }
+
+    // Waits until the page shows the element, or hides it.
+    async waitForShown(selector, shown = true, timeoutMs = 10000) {
+        try {
+            await this.page.waitForFunction((wanted, shown) => {
+                const element = document.querySelector(wanted);
+                return (element !== null && !element.hidden &&
+                    getComputedStyle(element).display !== "none") === shown;
+            }, { timeout: timeoutMs * TIME_FACTOR, polling: 50 }, selector, shown);
+        } catch (error) {
+            throw new Error(`the page never ${shown ? "showed" : "hid"} ${selector}${
+                this.consoleReport()}`);
+        }
+    }
+
+    // Lets the sound the browser held back play from the page's next resume() on.
+    letSoundPlay() {
+        return this.page.evaluate(() => {
+            window.pustulonSoundLetPlay = true;
+        });
+    }
+
+    // The length in seconds of one of the game's sound files, as its program has it.
+    soundSeconds(name) {
+        return this.page.evaluate((path) => {
+            const bytes = Module.FS.readFile(path);
+            const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+            const bytesPerSecond = view.getUint32(28, true);
+            // The chunks after the RIFF header, each a four-letter name and a size.
+            for (let at = 12; at + 8 <= bytes.length;) {
+                const size = view.getUint32(at + 4, true);
+                if (String.fromCharCode(...bytes.subarray(at, at + 4)) === "data") {
+                    return size / bytesPerSecond;
+                }
+                at += 8 + size + (size % 2);
+            }
+            throw new Error(`${path} has no sound data`);
+        }, `/${name}`);
+    }
+
+    // Every title the page's tab has had from now on, the present one first: a function that
+    // reads them.
+    async watchTitles() {
+        await this.page.evaluate(() => {
+            window.pustulonTitles = [document.title];
+            new MutationObserver(() => window.pustulonTitles.push(document.title))
+                .observe(document.documentElement,
+                    { subtree: true, childList: true, characterData: true });
+        });
+        return () => this.page.evaluate(() => window.pustulonTitles);
+    }
+
+    // Shows the page on a screen of another size and device pixel ratio (a viewport of
+    // puppeteer's: a phone turning, a window resized, a zoom), and waits until the page has the
+    // new ratio. Chromium's emulation.
+    async emulateScreen(viewport) {
+        await this.page.setViewport(viewport);
+        await this.page.waitForFunction((ratio) => window.devicePixelRatio === ratio,
+            { timeout: 10000 * TIME_FACTOR, polling: 50 }, viewport.deviceScaleFactor ?? 1);
     }
 
     // The start gesture: a key down, a click or a tap on the page. The page may be past
@@ -463,22 +554,36 @@ export class WebSession {
         });
     }
 
-    // Null when the canvas shows at the largest whole number of device pixels a pixel that
-    // fits, its corner on a whole device pixel; else what is wrong.
+    // Null when the canvas shows as the page has it, else what is wrong. Where a device pixel is
+    // small (two or more to a CSS pixel), the canvas fills the page's width or height, whichever
+    // binds, its other side within a device pixel of the frame's proportions; elsewhere it shows
+    // at the largest whole number of device pixels a pixel that fits. Either way its size and
+    // corner are whole device pixels, inside the page.
     async canvasFitProblem() {
         const shown = await this.shownCanvas();
-        const fit = Math.floor(Math.min(shown.roomWidth / shown.width,
-            shown.roomHeight / shown.height));
-        const near = (a, b) => Math.abs(a - b) < 0.05;
-        if (fit >= 1 && near(shown.shownWidth, shown.width * fit) &&
-            near(shown.shownHeight, shown.height * fit) &&
-            near(shown.left, Math.round(shown.left)) && near(shown.top, Math.round(shown.top))) {
+        const fit = Math.min(shown.roomWidth / shown.width, shown.roomHeight / shown.height);
+        const near = (a, b, within = 0) => Math.abs(a - b) <= within + 0.05;
+        const whole = (value) => near(value, Math.round(value));
+        const small = shown.ratio >= 2;
+        const factor = small ? fit : Math.floor(fit);
+        const fills = near(shown.shownWidth, shown.roomWidth) ||
+            near(shown.shownHeight, shown.roomHeight);
+        const sized = small
+            ? fills && near(shown.shownWidth, shown.width * fit, 1) &&
+                near(shown.shownHeight, shown.height * fit, 1)
+            : factor >= 1 && near(shown.shownWidth, shown.width * factor) &&
+                near(shown.shownHeight, shown.height * factor);
+        const inside = shown.left > -0.05 && shown.top > -0.05 &&
+            shown.left + shown.shownWidth < shown.roomWidth + 0.05 &&
+            shown.top + shown.shownHeight < shown.roomHeight + 0.05;
+        if (sized && inside &&
+            [shown.shownWidth, shown.shownHeight, shown.left, shown.top].every(whole)) {
             return null;
         }
         return `a ${shown.width} x ${shown.height} canvas shows as ${shown.shownWidth} x ${
             shown.shownHeight} device pixels at (${shown.left}, ${shown.top}) in ${
             shown.roomWidth} x ${shown.roomHeight} (device pixel ratio ${shown.ratio}); ${
-            fit} device pixels a pixel fit`;
+            small ? `filling it takes ${fit}` : `${factor} whole`} device pixels a pixel`;
     }
 
     // The page follows a change of size or pixel ratio when the browser tells it: the fit's
