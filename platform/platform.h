@@ -45,10 +45,6 @@ void NameCurrentThread(const char* name);
 // the in-memory platform), the work runs on the calling thread. Any thread.
 bool RunWithin(std::function<void()> work, std::uint32_t limitMs);
 
-// Ends the process with the exit code after `limitMs`, unless it has ended by then: a safety
-// net over an exit that a hung thread (a sound device's) could hold. Any thread.
-void EndProcessAfter(std::uint32_t limitMs, int exitCode);
-
 // Ends the process at once with the exit code. Standard output and error are flushed first and
 // the child processes the window system started (a message box can run in one) are ended with
 // it; no exit handler runs, and every thread stops with the process. Any thread.

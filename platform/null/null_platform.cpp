@@ -80,10 +80,6 @@ bool RunWithin(std::function<void()> work, std::uint32_t) {
     return true;
 }
 
-void EndProcessAfter(std::uint32_t, int) {
-    // A test ends by itself.
-}
-
 void EndProcessNow(int exitCode) {
     std::fflush(nullptr);
     std::_Exit(exitCode);

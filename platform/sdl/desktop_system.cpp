@@ -48,13 +48,6 @@ bool RunWithin(std::function<void()> work, std::uint32_t limitMs) {
     return run->ended.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return run->done; });
 }
 
-void EndProcessAfter(std::uint32_t limitMs, int exitCode) {
-    std::thread([limitMs, exitCode] {
-        SDL_Delay(limitMs);
-        EndProcessNow(exitCode);
-    }).detach();
-}
-
 void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
     SDL_UpdateWindowSurfaceRects(Window(), parts.data(), static_cast<int>(parts.size()));
 }

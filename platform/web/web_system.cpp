@@ -202,10 +202,6 @@ bool RunWithin(std::function<void()> work, std::uint32_t) {
     return true;
 }
 
-void EndProcessAfter(std::uint32_t, int) {
-    // Nothing of the page's can hold its end: its sound output has no thread of its own.
-}
-
 void NameCurrentThread(const char* name) {
     // Shown by the browser's tools.
     emscripten_set_thread_name(pthread_self(), name);

@@ -254,14 +254,7 @@ void RefreshWhenDue(bool pacedPass, const InputSeen& seen) {
 // How long shutdown waits for the program thread to reach its next check, so that a closed
 // window ends the program within about a second whatever the program is doing.
 constexpr std::uint32_t ProgramStopLimitMs = 700;
-// How long the whole exit may take when a stuck sound device could hold it.
-constexpr std::uint32_t StuckSoundExitLimitMs = 900;
-
 void ShutDown() {
-    if (AudioMayHoldTheExit()) {
-        // Closing the device at exit waits for its thread, which may never come back.
-        platform::EndProcessAfter(StuckSoundExitLimitMs, 0);
-    }
     RaiseStopRequest();
     if (!JoinWorkerThreads(ProgramStopLimitMs)) {
         // The program thread is inside a long operation or a dialog and would keep the
@@ -270,6 +263,11 @@ void ShutDown() {
     }
     platform::ShowPointer(0);
     platform::FreePointerImage();
+    if (AudioMayHoldTheExit()) {
+        // Closing the device at exit would wait for its thread, which may never come back, or
+        // tear down the sound system under a thread still opening it.
+        platform::EndProcessNow(0);
+    }
 }
 
 } // namespace
