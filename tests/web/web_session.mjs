@@ -241,6 +241,9 @@ const BROWSERS = {
             protocol: "webDriverBiDi",
             executablePath: "/usr/bin/firefox-esr",
             extraPrefsFirefox: soundOutput ? { "media.cubeb.force_mock_context": true } : {},
+            // Headless, its screen is 1366 x 768 unless told, smaller than some tests' pages:
+            // full screen would then be smaller than the page it came from.
+            env: { ...process.env, MOZ_HEADLESS_WIDTH: "1920", MOZ_HEADLESS_HEIGHT: "1080" },
         }),
         // Over WebDriver BiDi a key that types a character is named by that character alone.
         keyNames: { Space: " " },
