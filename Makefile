@@ -35,8 +35,8 @@ run: game
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300
 
-# Only the web edition's tests: built and played in Chromium (its first build takes a while: it
-# builds the libraries it needs from Debian's sources).
+# Only the web edition's tests: built and played in Chromium and Firefox ESR (its first build
+# takes a while: it builds the libraries it needs from Debian's sources).
 test-web: build
 	cd $(BUILD) && ctest --output-on-failure --label-regex web
 

@@ -36,8 +36,9 @@ test_packages=(
     # The Debian package, the desktop entry and the metainfo are checked.
     lintian appstream desktop-file-utils
     # The web edition: emscripten builds it, brotli (and gzip, which every Debian system has)
-    # keep its files compressed beside themselves; its browser tests drive Chromium from Node.js.
-    emscripten brotli chromium nodejs
+    # keep its files compressed beside themselves; its browser tests drive Chromium, and Firefox
+    # ESR over WebDriver BiDi, from Node.js.
+    emscripten brotli chromium firefox-esr nodejs
     # npm fetches the browser tests' packages over TLS.
     ca-certificates
     # The Windows edition: cross-built with mingw-w64 (the posix flavour gives std::thread) and

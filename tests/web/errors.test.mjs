@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { TIME_FACTOR, finishTests, testSiteWith, withPage } from "./web_session.mjs";
+import { TIME_FACTOR, finishTests, pressKey, testSiteWith, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -17,18 +17,18 @@ const shows = (screen, word) => screen.lines.some((line) => line.trim() === word
 // A key on the focused button; Tab moves the focus from Yes to No, as the player would.
 const onButton = (key, tabs) => async (page) => {
     for (let tab = 0; tab < tabs; tab++) {
-        await page.keyboard.press("Tab");
+        await pressKey(page, "Tab");
     }
-    await page.keyboard.press(key);
+    await pressKey(page, key);
 };
 
 const ANSWERS = [
     { answer: "the Yes button", press: (page) => page.click("#dialog-yes"), goesOn: true },
-    { answer: "Return", press: (page) => page.keyboard.press("Enter"), goesOn: true },
+    { answer: "Return", press: (page) => pressKey(page, "Enter"), goesOn: true },
     { answer: "Return on Yes", press: onButton("Enter", 0), goesOn: true },
     { answer: "Space on Yes", press: onButton("Space", 0), goesOn: true },
     { answer: "the No button", press: (page) => page.click("#dialog-no"), goesOn: false },
-    { answer: "Escape", press: (page) => page.keyboard.press("Escape"), goesOn: false },
+    { answer: "Escape", press: (page) => pressKey(page, "Escape"), goesOn: false },
     { answer: "Return on No", press: onButton("Enter", 1), goesOn: false },
     { answer: "Space on No", press: onButton("Space", 1), goesOn: false },
 ];

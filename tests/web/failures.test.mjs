@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { SITE, finishTests, siteWithout, withPage } from "./web_session.mjs";
+import { SITE, finishTests, pressKey, siteWithout, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -31,7 +31,7 @@ async function assertFailed(session, ...words) {
     }
     // A gesture starts nothing and ends nothing.
     await session.page.mouse.click(10, 10);
-    await session.page.keyboard.press("Space");
+    await pressKey(session.page, "Space");
     assert.equal(await session.state(), "failed");
     return message;
 }

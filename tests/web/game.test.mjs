@@ -4,12 +4,14 @@
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { SITE, STORY_LAST_ROW, finishTests, withPage } from "./web_session.mjs";
+import {
+    SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, skipWithout, withPage,
+} from "./web_session.mjs";
 
 after(finishTests);
 
 test("a key leads through the story and the rounds to a loss and the closing prompt",
-    async () => {
+    async (t) => {
         await withPage(SITE, "", async (session) => {
             const titles = await session.watchTitles();
             await session.startWith("key");
@@ -41,9 +43,14 @@ test("a key leads through the story and the rounds to a loss and the closing pro
             assert.ok(await session.isShown("#ended"), "the ended layer is hidden");
             assert.match(await session.page.$eval("#ended", (layer) => layer.textContent),
                 /ended/i);
-            // Play again reloads the page, back to its start layer.
-            await Promise.all([session.page.waitForNavigation(),
-                session.page.click("#play-again")]);
-            await session.waitForState("waiting");
+            // A new document, without the old one's mark, at its start layer.
+            await t.test("Play again reloads the page", { skip: skipWithout("reloadAfterEnd") },
+                async () => {
+                    await session.page.evaluate(() => { window.beforePlayAgain = true; });
+                    await session.page.click("#play-again");
+                    await session.page.waitForFunction(() => window.beforePlayAgain === undefined &&
+                        document.body?.dataset.state === "waiting",
+                    { timeout: 10000 * TIME_FACTOR, polling: 50 });
+                });
         });
     });

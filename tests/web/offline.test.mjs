@@ -1,13 +1,16 @@
 // The published site as an installable app that plays without the network: Chromium finds
-// nothing missing for installing it, once its service worker has the build a reload with the
-// server gone starts the game and plays it, and a new build's worker replaces the kept build.
+// nothing missing for installing it, its manifest names the game and its icons, once its service
+// worker has the build a reload with the server gone starts the game and plays it, and a new
+// build's worker replaces the kept build.
 import assert from "node:assert/strict";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, test } from "node:test";
 
-import { SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, withPage } from "./web_session.mjs";
+import {
+    SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, skipWithout, withPage,
+} from "./web_session.mjs";
 
 after(finishTests);
 
@@ -17,18 +20,27 @@ async function waitForServiceWorker(session) {
         { timeout: 60000 * TIME_FACTOR, polling: 100 });
 }
 
-test("the site installs as an app and its manifest names the game and its icons", async () => {
+test("Chromium finds nothing missing for installing the site as an app",
+    { skip: skipWithout("installCheck") }, async () => {
+        await withPage(SITE, "", async (session) => {
+            await waitForServiceWorker(session);
+            const client = await session.page.createCDPSession();
+            const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+            // Each test's browser context is a private one, where nothing installs; that is the
+            // test's, not the site's.
+            assert.deepEqual(
+                installabilityErrors.filter((error) => error.errorId !== "in-incognito"), []);
+            const { errors } = await client.send("Page.getAppManifest");
+            assert.deepEqual(errors, []);
+        });
+    });
+
+test("the site's manifest names the game and its icons", async () => {
     await withPage(SITE, "", async (session) => {
-        await waitForServiceWorker(session);
-        const client = await session.page.createCDPSession();
-        const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
-        // Each test's browser context is a private one, where nothing installs; that is the
-        // test's, not the site's.
-        assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== "in-incognito"),
-            []);
-        const { url, errors, data } = await client.send("Page.getAppManifest");
-        assert.deepEqual(errors, []);
-        const manifest = JSON.parse(data);
+        const { url, manifest } = await session.page.evaluate(async () => {
+            const address = document.querySelector("link[rel=manifest]").href;
+            return { url: address, manifest: await (await fetch(address)).json() };
+        });
         assert.equal(manifest.name, "The Pustulon");
         assert.ok(["fullscreen", "standalone"].includes(manifest.display), manifest.display);
         // Landscape suits the game, but a lock would keep a player who holds the device

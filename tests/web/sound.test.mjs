@@ -6,10 +6,12 @@ import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
 import {
-    SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, testSiteWith, withPage,
+    SITE, STORY_LAST_ROW, TIME_FACTOR, finishTests, needSoundOutput, testSiteWith, withPage,
 } from "./web_session.mjs";
 
 after(finishTests);
+// The output's rest is watched: it has to run first, device or not.
+needSoundOutput();
 
 const SCRIPT_NAME = "sound-after-a-rest.txt";
 const POLLS = 40;

@@ -5,7 +5,9 @@ import assert from "node:assert/strict";
 import { readdir } from "node:fs/promises";
 import { after, test } from "node:test";
 
-import { SITE, TIME_FACTOR, WebSession, finishTests, serve } from "./web_session.mjs";
+import {
+    SITE, TIME_FACTOR, WebSession, finishTests, serve, skipWithout,
+} from "./web_session.mjs";
 
 after(finishTests);
 
@@ -16,19 +18,23 @@ const FIRST_VISIT_MOST = 1_100_000;
 const transferred = (fetches) => fetches.filter((entry) => !entry.answeredByServiceWorker)
     .reduce((total, entry) => total + entry.transferSize, 0);
 
+// Why the browser cannot tell what its workers fetched, or false where it can.
+const workersUnread = skipWithout("workerAccess");
+
 // Everything a visit fetches: once the runtime has started (its threads' workers loaded, which
 // it waits for) and the service worker serves the page, what the page, the workers and the
 // service worker fetched; then, played to the title logo, what the page and the service worker
 // fetched since. The workers are read before the start: one running the program cannot answer.
+// Where the workers cannot be read, the visit is played the same and nothing is read.
 async function visit(session) {
     await session.page.waitForFunction(() => Module.calledRun === true &&
         navigator.serviceWorker.controller !== null,
     { timeout: 60000 * TIME_FACTOR, polling: 100 });
-    const loaded = await session.fetches();
+    const loaded = workersUnread ? [] : await session.fetches();
     await session.startWith("click");
     await session.waitForScreen((screen) => screen.width === 320 && screen.height === 200,
         "the title logo", 20000);
-    const played = await session.fetches({ threads: false });
+    const played = workersUnread ? [] : await session.fetches({ threads: false });
     return [...loaded.filter((entry) => entry.who !== "page"), ...played];
 }
 
@@ -45,10 +51,7 @@ test("a first visit fetches each file once and a second only revalidates the pag
             const secondRequests = server.requests().slice(firstRequests.length);
             await session.finish();
 
-            const page = first.find((entry) => entry.who === "page" &&
-                entry.name === server.url);
-            t.diagnostic(`first visit: ${transferred(first)} bytes in ${
-                firstRequests.length} requests; second visit: ${transferred(second)} bytes in ${
+            t.diagnostic(`first visit: ${firstRequests.length} requests; second visit: ${
                 secondRequests.length} requests (${
                 secondRequests.map((request) => `${request.path} ${request.status}`)})`);
 
@@ -62,16 +65,23 @@ test("a first visit fetches each file once and a second only revalidates the pag
                 Object.fromEntries(files.map((name) => [name, 1])));
             assert.deepEqual(firstRequests.filter((request) => request.status !== 200)
                 .map((request) => `${request.path} ${request.status}`), ["/ 304"]);
-            assert.ok(transferred(first) <= FIRST_VISIT_MOST,
-                `a first visit transfers ${transferred(first)} bytes`);
-
             // The page and the service worker's script are asked after; the rest comes from the
             // service worker's cache.
-            assert.ok(transferred(second) <= page.transferSize,
-                `a second visit transfers ${transferred(second)} bytes, the page ${
-                    page.transferSize}`);
             assert.deepEqual(secondRequests.filter((request) => request.status !== 304)
                 .map((request) => `${request.path} ${request.status}`), []);
+
+            await t.test("compressed, a first visit transfers at most 1.1 MB and a second no " +
+                "more than the page", { skip: workersUnread }, (bytes) => {
+                const page = first.find((entry) => entry.who === "page" &&
+                    entry.name === server.url);
+                bytes.diagnostic(`first visit: ${transferred(first)} bytes; second visit: ${
+                    transferred(second)} bytes`);
+                assert.ok(transferred(first) <= FIRST_VISIT_MOST,
+                    `a first visit transfers ${transferred(first)} bytes`);
+                assert.ok(transferred(second) <= page.transferSize,
+                    `a second visit transfers ${transferred(second)} bytes, the page ${
+                        page.transferSize}`);
+            });
         } finally {
             await session.close();
             await server.stop();

@@ -1,6 +1,7 @@
 // What every browser test shares: the site served by the project's own server, Debian's
-// Chromium driven through puppeteer-core, the canvas's pixels read back and recognised by the
-// desktop end-to-end harness (desktop_screen.py), and the page's console watched for errors.
+// Chromium or Firefox ESR (PUSTULON_BROWSER) driven through puppeteer-core, the canvas's pixels
+// read back and recognised by the desktop end-to-end harness (desktop_screen.py), and the page's
+// console watched for errors.
 import { execFileSync, spawn } from "node:child_process";
 import { once } from "node:events";
 import { cp, mkdir, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
@@ -18,7 +19,6 @@ export const SITE = join(PROJECT, "build-web");
 export const TEST_SITE = join(PROJECT, "build-emscripten", "test-site");
 // Debian's own interpreter: it has the numpy and PIL the harness needs.
 const PYTHON = "/usr/bin/python3";
-const CHROMIUM = "/usr/bin/chromium";
 // Time limits stretch by this factor in slow builds and on a machine busy with other work, as
 // the desktop harness's do, with the same measure of how busy.
 export const TIME_FACTOR =
@@ -214,27 +214,88 @@ function sameScreen(a, b) {
     return true;
 }
 
-const LAUNCH_FLAGS = [
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-quic",
-    "--no-first-run",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-];
+// The browsers the tests play in: how each is started, and what a test may need that it lacks
+// (feature -> why), so that such a test skips there and says why.
+const BROWSERS = {
+    chromium: {
+        name: "Chromium",
+        launchOptions: () => ({
+            executablePath: "/usr/bin/chromium",
+            args: [
+                "--no-sandbox",
+                "--disable-gpu",
+                "--disable-quic",
+                "--no-first-run",
+                "--disable-background-networking",
+                "--disable-component-update",
+                "--disable-sync",
+            ],
+        }),
+        keyNames: {},
+        lacks: {},
+    },
+    // Driven over WebDriver BiDi. On a machine without a sound device its sound output never
+    // starts: the game plays on by the clock, and a test that needs sound asks for the mock output.
+    firefox: {
+        name: "Firefox ESR",
+        launchOptions: ({ soundOutput }) => ({
+            browser: "firefox",
+            protocol: "webDriverBiDi",
+            executablePath: "/usr/bin/firefox-esr",
+            extraPrefsFirefox: soundOutput ? { "media.cubeb.force_mock_context": true } : {},
+            // Headless, its screen is 1366 x 768 unless told, smaller than some tests' pages:
+            // full screen would then be smaller than the page it came from.
+            env: { ...process.env, MOZ_HEADLESS_WIDTH: "1920", MOZ_HEADLESS_HEIGHT: "1080" },
+        }),
+        // Over WebDriver BiDi a key that types a character is named by that character alone.
+        keyNames: { Space: " " },
+        lacks: {
+            installCheck: "has no check of whether a site installs as an app",
+            workerAccess: "runs no script in a worker over WebDriver BiDi, so what its " +
+                "workers fetched cannot be read",
+            // Seen headless on Debian 12: fetches through the site's service worker, the
+            // page's reload too, hang for up to a minute from about the game's end.
+            reloadAfterEnd: "leaves the page's service worker unanswering for a while after " +
+                "the game ends",
+        },
+    },
+};
 
-// Debian's Chromium with a fresh profile, one for each test file; each test gets a context of
-// its own in it (no shared storage or cache).
+export const BROWSER = process.env.PUSTULON_BROWSER || "chromium";
+if (!Object.hasOwn(BROWSERS, BROWSER)) {
+    throw new Error(`PUSTULON_BROWSER is ${BROWSER}; the tests play in ${
+        Object.keys(BROWSERS).join(" or ")}`);
+}
+
+// For a test's `skip`: why the browser under test cannot run a test that needs `feature`, or
+// false where it can.
+export function skipWithout(feature) {
+    const why = BROWSERS[BROWSER].lacks[feature];
+    return why ? `${BROWSERS[BROWSER].name} ${why}` : false;
+}
+
+// Presses a key by puppeteer's name for it, as the browser under test knows it.
+export function pressKey(page, name) {
+    return page.keyboard.press(BROWSERS[BROWSER].keyNames[name] ?? name);
+}
+
+// Whether the browser started for this test file gets a sound output that runs even on a
+// machine without a sound device; set before the first page opens.
+let soundOutputNeeded = false;
+export function needSoundOutput() {
+    soundOutputNeeded = true;
+}
+
+// The browser under test with a fresh profile, one for each test file; each test gets a context
+// of its own in it (no shared storage or cache).
 class Browser {
     static async launch() {
-        const profile = await mkdtemp(join(tmpdir(), "pustulon-chromium-"));
+        const profile = await mkdtemp(join(tmpdir(), `pustulon-${BROWSER}-`));
         try {
             const browser = await puppeteer.launch({
-                executablePath: CHROMIUM,
+                ...BROWSERS[BROWSER].launchOptions({ soundOutput: soundOutputNeeded }),
                 headless: true,
                 userDataDir: profile,
-                args: LAUNCH_FLAGS,
                 timeout: 60000 * TIME_FACTOR,
             });
             return new Browser(browser, profile);
@@ -471,7 +532,7 @@ export class WebSession {
     // `running` (a dialog, the end) by the time it is looked at.
     async startWith(gesture) {
         if (gesture === "key") {
-            await this.page.keyboard.press("Space");
+            await pressKey(this.page, "Space");
         } else if (gesture === "tap") {
             await this.tapCanvas();
         } else {
@@ -489,7 +550,7 @@ export class WebSession {
     // Presses keys in turn with a short gap, as the desktop tests' xdotool does.
     async keys(...names) {
         for (const name of names) {
-            await this.page.keyboard.press(name);
+            await pressKey(this.page, name);
             await sleep(60);
         }
     }
