@@ -5,6 +5,7 @@
 // Unless a line says otherwise, a call belongs to the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -37,6 +38,31 @@ void SleepMs(std::uint32_t milliseconds);
 
 // Names the calling thread for the system's tools (at most 15 characters). Any thread.
 void NameCurrentThread(const char* name);
+
+// A thread of the program's own.
+struct Thread;
+
+// Starts `body` on a thread of its own; nullptr, with `error` filled, when it cannot start.
+// Main thread.
+Thread* StartThread(void (*body)(), std::string& error);
+
+// Waits until the thread's body has returned, and frees it. Main thread.
+void JoinThread(Thread* thread);
+
+// Lets the thread run on unjoined: the process ends without waiting for it. Main thread.
+void DetachThread(Thread* thread);
+
+// No time limit for WaitForWordChange.
+inline constexpr std::uint32_t NoTimeLimit = UINT32_MAX;
+
+// Waits until `word` no longer holds `seen` or `limitMs` has passed, and returns whether it
+// changed. Whoever changes a word that threads wait on calls WakeWordWaiters after the change.
+// Any thread but the main one.
+bool WaitForWordChange(const std::atomic<std::uint32_t>& word, std::uint32_t seen,
+                       std::uint32_t limitMs);
+
+// Wakes the threads waiting for `word` to change, after it changed. Any thread.
+void WakeWordWaiters(const std::atomic<std::uint32_t>& word);
 
 // Ends the process at once with the exit code. Standard output and error are flushed first and
 // the child processes the window system started (a message box can run in one) are ended with
