@@ -1,25 +1,24 @@
 // The platform's browser part, for the web edition: the window is the page's canvas, message
 // boxes are the page's dialog, full screen is the browser's, and the lock keys are read from the
-// browser's modifier state. The main thread is the browser's own: every sleep there gives the
-// browser its turn. The page (index.html) provides the functions called here.
+// browser's modifier state. Every thread runs on the page's one thread (web_threads.cpp): the
+// main thread's sleeps and waits give the browser its turn. The page (index.html) provides the
+// functions called here.
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/threading.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-#include <pthread.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/web/turns.h"
 
 // The page's script inside the C++ names its arguments $0, $1 ...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -37,10 +36,6 @@ std::atomic<int> DialogAnswer{DialogOpen};
 // How often a thread waiting for the dialog's answer looks for it.
 constexpr std::uint32_t DialogLookMs = 10;
 
-bool OnBrowserThread() {
-    return emscripten_is_main_browser_thread() != 0;
-}
-
 // The browser's main thread sleeps, away in the browser, until the page wakes it or the time is
 // up. Every event SDL queues wakes it (WakeOnEvent), so the main loop waits for events without
 // looking at the queue again and again.
@@ -57,27 +52,20 @@ EM_ASYNC_JS(void, SleepUntilWoken, (int milliseconds), {
 });
 // clang-format on
 
-// Called by SDL for each event it queues, on the thread that queues it. On the browser's main
-// thread that is inside one of the page's event handlers: the sleep ends once the handler is
-// done (a task of its own), as the sleeping code may not run inside another call of ours.
+// Called by SDL for each event it queues: inside one of the page's event handlers, the sleep
+// ends once the handler is done (a task of its own), as the sleeping code may not run inside
+// another call of ours.
 int WakeOnEvent(void*, SDL_Event*) {
-    if (OnBrowserThread()) {
-        EM_ASM({
-            if (!Module.pustulonWakeChannel) {
-                Module.pustulonWakeChannel = new MessageChannel();
-                Module.pustulonWakeChannel.port1.onmessage = function() {
-                    if (Module.pustulonWake)
-                        Module.pustulonWake();
-                };
-            }
-            Module.pustulonWakeChannel.port2.postMessage(null);
-        });
-    } else {
-        MAIN_THREAD_ASYNC_EM_ASM({
-            if (Module.pustulonWake)
-                Module.pustulonWake();
-        });
-    }
+    EM_ASM({
+        if (!Module.pustulonWakeChannel) {
+            Module.pustulonWakeChannel = new MessageChannel();
+            Module.pustulonWakeChannel.port1.onmessage = function() {
+                if (Module.pustulonWake)
+                    Module.pustulonWake();
+            };
+        }
+        Module.pustulonWakeChannel.port2.postMessage(null);
+    });
     return 0;
 }
 
@@ -91,11 +79,11 @@ bool EventQueued() {
 // the checks a second apart have found nothing playing a few times over, and starts again when
 // something plays: the first sound after a rest starts a few milliseconds late, as the browser
 // takes up its output again. The output's own state tells whether it rests, as the page and the
-// browser suspend and resume it too. Main thread only, but for the check, which is set once.
+// browser suspend and resume it too.
 constexpr double SoundCheckIntervalMs = 1000;
 constexpr int QuietChecksBeforeRest = 3;
 std::atomic<bool (*)()> SoundActivityCheck{nullptr};
-int QuietChecks = 0;
+std::atomic<int> QuietChecks{0};
 
 void CheckSoundActivity(void*) {
     bool (*anythingPlaying)() = SoundActivityCheck.load();
@@ -108,15 +96,6 @@ void CheckSoundActivity(void*) {
                 output.suspend();
         });
     }
-}
-
-void WakeSoundOutputHere() {
-    QuietChecks = 0;
-    EM_ASM({
-        var output = Module.SDL2 && Module.SDL2.audioContext;
-        if (output && output.state == "suspended")
-            output.resume();
-    });
 }
 
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
@@ -183,28 +162,22 @@ void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
 
 bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
     // SDL's own wait would look at the queue every millisecond, each look a sleep of the whole
-    // main thread and a return to it.
-    if (!EventQueued() && timeoutMs > 0) {
-        SleepUntilWoken(static_cast<int>(timeoutMs));
-    }
-    return EventQueued();
-}
-
-void SleepMs(std::uint32_t milliseconds) {
-    if (OnBrowserThread()) {
-        // The browser draws, delivers events and plays sound only while the main thread is
-        // away, even for a zero wait.
-        emscripten_sleep(milliseconds);
-    } else if (milliseconds == 0) {
-        std::this_thread::yield();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    // page and a return to it. The program's threads have their turns first: what they do may
+    // queue an event (a repaint asked for).
+    const double wakeAtMs = emscripten_get_now() + timeoutMs;
+    for (;;) {
+        web::GiveTurns();
+        const double leftMs = wakeAtMs - emscripten_get_now();
+        if (EventQueued() || leftMs <= 0) {
+            return EventQueued();
+        }
+        SleepUntilWoken(static_cast<int>(
+            std::min(static_cast<std::uint32_t>(std::ceil(leftMs)), web::MsUntilNextTurn())));
     }
 }
 
-void NameCurrentThread(const char* name) {
-    // Shown by the browser's tools.
-    emscripten_set_thread_name(pthread_self(), name);
+void NameCurrentThread(const char*) {
+    // The page's one thread keeps the browser's name.
 }
 
 void EndProcessNow(int exitCode) {
@@ -216,7 +189,7 @@ void EndProcessNow(int exitCode) {
 LockState ReadLockState() {
     // The page keeps the browser's lock toggles and held modifiers as SDL's modifier bits.
     return sdl::LockStateOf(
-        static_cast<SDL_Keymod>(MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); })));
+        static_cast<SDL_Keymod>(EM_ASM_INT({ return Module.pustulonLockBits(); })));
 }
 
 std::vector<DisplayMode> ListFullScreenModes() {
@@ -225,7 +198,7 @@ std::vector<DisplayMode> ListFullScreenModes() {
     // desktop display. A page larger than the screen says (an emulated one) is taken instead:
     // full screen never shows the game smaller than the page did.
     const auto side = [](int height) {
-        return static_cast<std::uint16_t>(MAIN_THREAD_EM_ASM_INT(
+        return static_cast<std::uint16_t>(EM_ASM_INT(
             {
                 const ratio = window.devicePixelRatio || 1;
                 return $0 ? Math.floor(Math.max(screen.height, innerHeight) * ratio)
@@ -240,7 +213,7 @@ std::vector<DisplayMode> ListFullScreenModes() {
 
 void SetLineInputActive(bool active) {
     // The page keeps a text field focused meanwhile: a phone shows its keyboard for it.
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
+    EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
 }
 
 void SetSoundActivityCheck(bool (*anythingPlaying)()) {
@@ -248,11 +221,12 @@ void SetSoundActivityCheck(bool (*anythingPlaying)()) {
 }
 
 void WakeSoundOutput() {
-    if (OnBrowserThread()) {
-        WakeSoundOutputHere();
-    } else {
-        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, WakeSoundOutputHere);
-    }
+    QuietChecks = 0;
+    EM_ASM({
+        var output = Module.SDL2 && Module.SDL2.audioContext;
+        if (output && output.state == "suspended")
+            output.resume();
+    });
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
@@ -261,7 +235,7 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     const std::string bodyText(text);
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     DialogAnswer = DialogOpen;
-    const int shown = MAIN_THREAD_EM_ASM_INT(
+    const int shown = EM_ASM_INT(
         {
             return Module.pustulonShowDialog(UTF8ToString($0), UTF8ToString($1), $2 ? true : false);
         },
@@ -287,12 +261,12 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
 bool sdl::EnterFullScreen(DisplayMode mode) {
     SDL_SetWindowSize(Window(), mode.width, mode.height);
     // The browser decides, later; the page fills the screen and scales the canvas in it.
-    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(true); });
+    EM_ASM({ Module.pustulonFullScreen(true); });
     return true;
 }
 
 void sdl::LeaveFullScreen() {
-    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(false); });
+    EM_ASM({ Module.pustulonFullScreen(false); });
 }
 
 } // namespace platform

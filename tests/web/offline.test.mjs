@@ -57,8 +57,6 @@ test("with the server gone, a reload starts the game from the kept build and pla
             await server.stop();
             await session.page.reload({ waitUntil: "load" });
             await session.waitForState("waiting");
-            assert.ok(await session.page.evaluate(() => crossOriginIsolated),
-                "the page from the service worker is not cross-origin isolated");
             await session.startWith("key");
             await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
                 "the story", 60000);

@@ -1,6 +1,6 @@
 // What a player downloads: a first visit fetches each file of the site once, compressed, and a
-// second fetches nothing but the page's revalidation, as the page, its threads, the service
-// worker and the server's log all tell.
+// second fetches nothing but the page's revalidation, as the page, the service worker and the
+// server's log all tell.
 import assert from "node:assert/strict";
 import { readdir } from "node:fs/promises";
 import { after, test } from "node:test";
@@ -16,10 +16,9 @@ const FIRST_VISIT_MOST = 1_100_000;
 const transferred = (fetches) => fetches.filter((entry) => !entry.answeredByServiceWorker)
     .reduce((total, entry) => total + entry.transferSize, 0);
 
-// Everything a visit fetches: once the runtime has started (its threads' workers loaded, which
-// it waits for) and the service worker serves the page, what the page, the workers and the
-// service worker fetched; then, played to the title logo, what the page and the service worker
-// fetched since. The workers are read before the start: one running the program cannot answer.
+// Everything a visit fetches: once the runtime has started and the service worker serves the
+// page, what the service worker fetched; then, played to the title logo, what the page and the
+// service worker fetched since.
 async function visit(session) {
     await session.page.waitForFunction(() => Module.calledRun === true &&
         navigator.serviceWorker.controller !== null,
@@ -28,7 +27,7 @@ async function visit(session) {
     await session.startWith("click");
     await session.waitForScreen((screen) => screen.width === 320 && screen.height === 200,
         "the title logo", 20000);
-    const played = await session.fetches({ threads: false });
+    const played = await session.fetches();
     return [...loaded.filter((entry) => entry.who !== "page"), ...played];
 }
 

@@ -315,19 +315,18 @@ export class WebSession {
                     `${message.text()}${where?.url ? ` (${where.url})` : ""}`);
             }
         });
-        // What a page or its workers throw need not be an Error.
+        // What a page throws need not be an Error.
         page.on("pageerror", (error) =>
             this.consoleErrors.push(`page error: ${error?.message ?? String(error)}`));
         await page.goto(url, { waitUntil: "load" });
         await this.waitForState(this.startState);
     }
 
-    // What the page, its threads' workers (unless left out: a worker that runs a thread cannot
-    // answer) and the site's service worker fetched, as their resource timing tells: who, the
-    // address, the bytes that came over the network (0 for what a cache served), and whether
-    // the service worker answered (its own fetch for it, if any, is in its list). The service
-    // worker outlives a page: each read gives its fetches since the last.
-    async fetches({ threads = true } = {}) {
+    // What the page and the site's service worker fetched, as their resource timing tells: who,
+    // the address, the bytes that came over the network (0 for what a cache served), and
+    // whether the service worker answered (its own fetch for it, if any, is in its list). The
+    // service worker outlives a page: each read gives its fetches since the last.
+    async fetches() {
         const read = (who, clear) => {
             const entries = performance.getEntries().filter((entry) => "transferSize" in entry)
                 .map(({ name, transferSize, workerStart }) =>
@@ -338,9 +337,6 @@ export class WebSession {
             return entries;
         };
         const lists = [await this.page.evaluate(read, "page", false)];
-        for (const worker of threads ? this.page.workers() : []) {
-            lists.push(await worker.evaluate(read, "thread", false));
-        }
         for (const target of this.context.targets()) {
             const worker = target.type() === "service_worker" ? await target.worker() : null;
             if (worker) {
