@@ -39,7 +39,9 @@ void SleepMs(std::uint32_t milliseconds);
 // Names the calling thread for the system's tools (at most 15 characters). Any thread.
 void NameCurrentThread(const char* name);
 
-// A thread of the program's own.
+// A thread of the program's own. Where the system gives the program one thread only (the
+// browser's page), the threads take turns on it: each runs until it sleeps or waits here, and
+// the main thread's sleeps and waits (SleepMs, WaitForEvent) give the others their turns.
 struct Thread;
 
 // Starts `body` on a thread of its own; nullptr, with `error` filled, when it cannot start.
@@ -63,6 +65,15 @@ bool WaitForWordChange(const std::atomic<std::uint32_t>& word, std::uint32_t see
 
 // Wakes the threads waiting for `word` to change, after it changed. Any thread.
 void WakeWordWaiters(const std::atomic<std::uint32_t>& word);
+
+// Whether the threads take turns on one processor (see Thread). Any thread.
+bool ThreadsTakeTurns();
+
+// Where threads take turns, whether the calling thread has run for a whole turn (a few
+// milliseconds) since it last slept or waited: a long stretch of work then sleeps for 0 ms at
+// its next natural stop, so that the others, and the page, are not held up. Elsewhere false.
+// Any thread.
+bool TurnUsedUp();
 
 // Ends the process at once with the exit code. Standard output and error are flushed first and
 // the child processes the window system started (a message box can run in one) are ended with

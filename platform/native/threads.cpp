@@ -62,4 +62,12 @@ void WakeWordWaiters(const std::atomic<std::uint32_t>&) {
     WordSignal.notify_all();
 }
 
+bool ThreadsTakeTurns() {
+    return false;
+}
+
+bool TurnUsedUp() {
+    return false;
+}
+
 } // namespace platform

@@ -42,11 +42,19 @@ namespace {
 
 constexpr double Never = std::numeric_limits<double>::infinity();
 
+// A thread runs this long at most before a natural stop gives the others their turns: well
+// within the browser's frame.
+constexpr double TurnMs = 8;
+// TurnUsedUp reads the clock once in so many calls: a statement is far shorter than that.
+constexpr int CallsBetweenClockReads = 64;
+
 struct Turns {
     emscripten_fiber_t mainFiber{};
     std::unique_ptr<char[]> mainSavedFrames;
     std::vector<Thread*> threads;
     Thread* running = nullptr; // nullptr: the main thread
+    double turnStartMs = 0;
+    int callsUntilClockRead = CallsBetweenClockReads;
 };
 Turns State;
 
@@ -134,6 +142,18 @@ void SleepMs(std::uint32_t milliseconds) {
     } while (emscripten_get_now() < wakeAtMs);
 }
 
+bool ThreadsTakeTurns() {
+    return true;
+}
+
+bool TurnUsedUp() {
+    if (State.running == nullptr || --State.callsUntilClockRead > 0) {
+        return false;
+    }
+    State.callsUntilClockRead = CallsBetweenClockReads;
+    return emscripten_get_now() - State.turnStartMs >= TurnMs;
+}
+
 void web::GiveTurns() {
     // Only the main thread starts and joins threads: the list stays as it is meanwhile.
     for (Thread* thread : State.threads) {
@@ -141,6 +161,8 @@ void web::GiveTurns() {
             continue;
         }
         State.running = thread;
+        State.turnStartMs = emscripten_get_now();
+        State.callsUntilClockRead = CallsBetweenClockReads;
         emscripten_fiber_swap(&State.mainFiber, &thread->fiber);
         State.running = nullptr;
     }

@@ -21,6 +21,10 @@ WorkerThreads Workers;
 
 void RunProgramThread() {
     platform::NameCurrentThread("program");
+    // Where the threads take turns, the statement check runs from the first statement on.
+    if (platform::ThreadsTakeTurns()) {
+        EventPending = 1;
+    }
     try {
         Workers.routine.load()();
         // A main routine that returns has ended the program.

@@ -30,5 +30,12 @@ TEST(Threads, AThreadWaitsForItsWordAndJoiningWaitsForItsEnd) {
     EXPECT_EQ(Progress.load(), 2u);
 }
 
+TEST(Threads, TakeNoTurnsWhereEachHasAProcessor) {
+    EXPECT_FALSE(ThreadsTakeTurns());
+    for (int call = 0; call < 1000; ++call) {
+        ASSERT_FALSE(TurnUsedUp());
+    }
+}
+
 } // namespace
 } // namespace platform
