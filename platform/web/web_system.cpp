@@ -52,18 +52,23 @@ EM_ASYNC_JS(void, SleepUntilWoken, (int milliseconds), {
 });
 // clang-format on
 
-// Called by SDL for each event it queues: inside one of the page's event handlers, the sleep
-// ends once the handler is done (a task of its own), as the sleeping code may not run inside
-// another call of ours.
+// Called by SDL for each event it queues. Only a sleeping main thread needs waking, once: an
+// event queued while it runs (by another thread's turn) is seen before it sleeps again. Inside
+// one of the page's event handlers, the sleep ends once the handler is done (a task of its own),
+// as the sleeping code may not run inside another call of ours.
 int WakeOnEvent(void*, SDL_Event*) {
     EM_ASM({
+        if (!Module.pustulonWake || Module.pustulonWakePosted)
+            return;
         if (!Module.pustulonWakeChannel) {
             Module.pustulonWakeChannel = new MessageChannel();
             Module.pustulonWakeChannel.port1.onmessage = function() {
+                Module.pustulonWakePosted = false;
                 if (Module.pustulonWake)
                     Module.pustulonWake();
             };
         }
+        Module.pustulonWakePosted = true;
         Module.pustulonWakeChannel.port2.postMessage(null);
     });
     return 0;
