@@ -5,6 +5,7 @@
 // Unless a line says otherwise, a call belongs to the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,6 +39,42 @@ void SleepMs(std::uint32_t milliseconds);
 
 // Names the calling thread for the system's tools (at most 15 characters). Any thread.
 void NameCurrentThread(const char* name);
+
+// A thread of the program's own. Where the system gives the program one thread only (the
+// browser's page), the threads take turns on it: each runs until it sleeps or waits here, and
+// the main thread's sleeps and waits (SleepMs, WaitForEvent) give the others their turns.
+struct Thread;
+
+// Starts `body` on a thread of its own; nullptr, with `error` filled, when it cannot start.
+// Main thread.
+Thread* StartThread(void (*body)(), std::string& error);
+
+// Waits until the thread's body has returned, and frees it. Main thread.
+void JoinThread(Thread* thread);
+
+// Lets the thread run on unjoined: the process ends without waiting for it. Main thread.
+void DetachThread(Thread* thread);
+
+// No time limit for WaitForWordChange.
+inline constexpr std::uint32_t NoTimeLimit = UINT32_MAX;
+
+// Waits until `word` no longer holds `seen` or `limitMs` has passed, and returns whether it
+// changed. Whoever changes a word that threads wait on calls WakeWordWaiters after the change.
+// Any thread but the main one.
+bool WaitForWordChange(const std::atomic<std::uint32_t>& word, std::uint32_t seen,
+                       std::uint32_t limitMs);
+
+// Wakes the threads waiting for `word` to change, after it changed. Any thread.
+void WakeWordWaiters(const std::atomic<std::uint32_t>& word);
+
+// Whether the threads take turns on one processor (see Thread). Any thread.
+bool ThreadsTakeTurns();
+
+// Where threads take turns, whether the calling thread has run for a whole turn (a few
+// milliseconds) since it last slept or waited: a long stretch of work then sleeps for 0 ms at
+// its next natural stop, so that the others, and the page, are not held up. Elsewhere false.
+// Any thread.
+bool TurnUsedUp();
 
 // Runs `work` on a thread of its own and waits at most `limitMs` for it: true when it has
 // returned by then. Work that has not goes on alone, holding what it captured. For calls into

@@ -15,16 +15,15 @@ jobs=${JOBS:-2}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # The compiler checks its setup once, not on each of the thousands of calls.
 export EMCC_SKIP_SANITY_CHECK=1
-# Every object linked into a threaded build must be compiled for threads. The optimisation goes
-# with the release flags only: the libraries' configure checks, each a program linked by
-# emscripten, then link unoptimised, several times faster.
-thread_flags="-pthread"
+# The optimisation goes with the release flags only: the libraries' configure checks, each a
+# program linked by emscripten, then link unoptimised, several times faster. Nothing is built
+# for threads: the page runs on any server, without the headers that threads need.
 release_flags="-Os -DNDEBUG"
 
 # The libraries, from Debian's sources (tools/debian-source-deps.sh).
 patches=$root/tools/web-patches
 target=emscripten
-configure=(emcmake cmake -DCMAKE_C_FLAGS="$thread_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags")
+configure=(emcmake cmake -DCMAKE_C_FLAGS_RELEASE="$release_flags")
 # shellcheck source=tools/debian-source-deps.sh
 . "$root/tools/debian-source-deps.sh"
 use_deps_cache web "$(package_version emscripten)" "${configure[@]}"
@@ -40,8 +39,8 @@ build_programs() {
     rm -rf "$work/test-site"
     mkdir -p "$work/test-site"
     local file
-    for file in scriptrun.html scriptrun.js scriptrun.wasm scriptrun.data scriptrun.worker.js; do
-        [ -f "$build/$file" ] && cp "$build/$file" "$work/test-site/"
+    for file in scriptrun.html scriptrun.js scriptrun.wasm scriptrun.data; do
+        cp "$build/$file" "$work/test-site/"
     done
     publish_site "$build"
 }
@@ -83,7 +82,7 @@ name_after_content() {
     echo "$named"
 }
 
-# The site to publish: the game's page, script, wasm, worker and sounds, its manifest and icons,
+# The site to publish: the game's page, script, wasm and sounds, its manifest and icons,
 # all but the page named after their content, the service worker that keeps them for playing
 # offline, and each file that compresses kept beside itself in brotli and gzip.
 publish_site() {
@@ -91,7 +90,7 @@ publish_site() {
     rm -rf "$site"
     mkdir -p "$site"
     cp "$build/index.html" "$build/pustulon.js" "$build/pustulon.wasm" "$build/pustulon.data" \
-        "$build/pustulon.worker.js" "$root/platform/web/manifest.webmanifest" "$site/"
+        "$root/platform/web/manifest.webmanifest" "$site/"
     mv "$site/manifest.webmanifest" "$site/pustulon.webmanifest"
     local size
     draw_icons 32 192 512
@@ -103,8 +102,7 @@ publish_site() {
     for file in icon-192.png icon-512.png; do
         files+=("$(name_after_content "$file" "$site/pustulon.webmanifest")")
     done
-    for file in pustulon.wasm pustulon.data pustulon.worker.js pustulon.js icon-32.png \
-        pustulon.webmanifest; do
+    for file in pustulon.wasm pustulon.data pustulon.js icon-32.png pustulon.webmanifest; do
         files+=("$(name_after_content "$file" "$site/index.html")")
     done
     # The cache is named after the page, which names every file of the build.
@@ -124,6 +122,6 @@ publish_site() {
     done
 }
 
-build_sdl_dependencies -DSDL_PTHREADS=ON -DSDL_SHARED=OFF -DSDL_STATIC=ON
+build_sdl_dependencies -DSDL_PTHREADS=OFF -DSDL_SHARED=OFF -DSDL_STATIC=ON
 release_deps_cache
 build_programs

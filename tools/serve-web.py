@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Serves the web edition (build-web/ unless --root says otherwise) on 127.0.0.1, cross-origin
-isolated as its threads need, as the README asks of a server that publishes it: a file named
-after its content is kept for a year, every other one is asked after with its validators, and a
-file's .br or .gz beside it is sent to a browser that takes that encoding, unless the copy is
-older than the file. Port 0 picks a free port; the first line of output names the address
-either way. Files only: no folder listings, nothing outside the root."""
+"""Serves the web edition (build-web/ unless --root says otherwise) on 127.0.0.1 as the README
+advises a server that can be told: a file named after its content is kept for a year, every
+other one is asked after with its validators, and a file's .br or .gz beside it is sent to a
+browser that takes that encoding, unless the copy is older than the file. Port 0 picks a free
+port; the first line of output names the address either way. Files only: no folder listings,
+nothing outside the root."""
 import argparse
 import email.utils
 import http.server
@@ -12,11 +12,6 @@ import pathlib
 import re
 import sys
 import urllib.parse
-
-ISOLATION_HEADERS = {
-    "Cross-Origin-Opener-Policy": "same-origin",
-    "Cross-Origin-Embedder-Policy": "require-corp",
-}
 
 MIME_TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -149,12 +144,6 @@ def make_handler(root):
             self.end_headers()
             if with_body:
                 self.wfile.write(body)
-
-        def end_headers(self):
-            # Every answer, errors too, carries the isolation headers.
-            for name, value in ISOLATION_HEADERS.items():
-                self.send_header(name, value)
-            super().end_headers()
 
         def log_message(self, format, *args):
             sys.stderr.write("%s\n" % (format % args))

@@ -1,10 +1,9 @@
 # The web edition's programs: the game and the scripted runner as scripts for the page, each with
 # the game's four sounds at the root of its file system (the program's folder).
 set(WEB_LINK_OPTIONS
-    # The main thread's loop gives the browser its turn at every sleep and wait.
+    # The main thread's loop gives the browser its turn at every sleep and wait, and the program
+    # and timer threads take their turns on the page's thread as coroutines (web_threads.cpp).
     -sASYNCIFY
-    # Workers made before the start for the program and timer threads, with one to spare.
-    -sPTHREAD_POOL_SIZE=3
     -sALLOW_MEMORY_GROWTH=1
     # The program's end runs its exit handlers and tells the page.
     -sEXIT_RUNTIME=1
@@ -14,7 +13,7 @@ set(WEB_LINK_OPTIONS
     -sEXPORTED_FUNCTIONS=_main,_pustulon_answer_dialog,_pustulon_type_character
     # What SDL's browser audio calls from its own script.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_library_functions.json"
-    -sENVIRONMENT=web,worker
+    -sENVIRONMENT=web
     -sINITIAL_MEMORY=33554432)
 foreach(sound ${GAME_SOUNDS})
     get_filename_component(sound_name ${sound} NAME)

@@ -1,26 +1,24 @@
 // The platform's browser part, for the web edition: the window is the page's canvas (the tab keeps
 // the page's title), message boxes are the page's dialog, full screen is the browser's, and the
-// lock keys are read from the browser's modifier state. The main thread is the browser's own:
-// every sleep there gives the browser its turn. The page (index.html) provides the functions
-// called here.
+// lock keys are read from the browser's modifier state. Every thread runs on the page's one thread
+// (web_threads.cpp): the main thread's sleeps and waits give the browser its turn. The page
+// (index.html) provides the functions called here.
 #include <SDL.h>
 #include <emscripten.h>
-#include <emscripten/threading.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-#include <pthread.h>
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/web/turns.h"
 
 // The page's script inside the C++ names its arguments $0, $1 ...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -38,10 +36,6 @@ std::atomic<int> DialogAnswer{DialogOpen};
 // How often a thread waiting for the dialog's answer looks for it.
 constexpr std::uint32_t DialogLookMs = 10;
 
-bool OnBrowserThread() {
-    return emscripten_is_main_browser_thread() != 0;
-}
-
 // The browser's main thread sleeps, away in the browser, until the page wakes it or the time is
 // up. Every event SDL queues wakes it (WakeOnEvent), so the main loop waits for events without
 // looking at the queue again and again.
@@ -58,27 +52,25 @@ EM_ASYNC_JS(void, SleepUntilWoken, (int milliseconds), {
 });
 // clang-format on
 
-// Called by SDL for each event it queues, on the thread that queues it. On the browser's main
-// thread that is inside one of the page's event handlers: the sleep ends once the handler is
-// done (a task of its own), as the sleeping code may not run inside another call of ours.
+// Called by SDL for each event it queues. Only a sleeping main thread needs waking, once: an
+// event queued while it runs (by another thread's turn) is seen before it sleeps again. Inside
+// one of the page's event handlers, the sleep ends once the handler is done (a task of its own),
+// as the sleeping code may not run inside another call of ours.
 int WakeOnEvent(void*, SDL_Event*) {
-    if (OnBrowserThread()) {
-        EM_ASM({
-            if (!Module.pustulonWakeChannel) {
-                Module.pustulonWakeChannel = new MessageChannel();
-                Module.pustulonWakeChannel.port1.onmessage = function() {
-                    if (Module.pustulonWake)
-                        Module.pustulonWake();
-                };
-            }
-            Module.pustulonWakeChannel.port2.postMessage(null);
-        });
-    } else {
-        MAIN_THREAD_ASYNC_EM_ASM({
-            if (Module.pustulonWake)
-                Module.pustulonWake();
-        });
-    }
+    EM_ASM({
+        if (!Module.pustulonWake || Module.pustulonWakePosted)
+            return;
+        if (!Module.pustulonWakeChannel) {
+            Module.pustulonWakeChannel = new MessageChannel();
+            Module.pustulonWakeChannel.port1.onmessage = function() {
+                Module.pustulonWakePosted = false;
+                if (Module.pustulonWake)
+                    Module.pustulonWake();
+            };
+        }
+        Module.pustulonWakePosted = true;
+        Module.pustulonWakeChannel.port2.postMessage(null);
+    });
     return 0;
 }
 
@@ -97,7 +89,7 @@ bool EventQueued() {
 constexpr double SoundCheckIntervalMs = 1000;
 constexpr int QuietChecksBeforeRest = 3;
 std::atomic<bool (*)()> SoundActivityCheck{nullptr};
-int QuietChecks = 0;
+std::atomic<int> QuietChecks{0};
 
 void CheckSoundActivity(void*) {
     bool (*anythingPlaying)() = SoundActivityCheck.load();
@@ -106,11 +98,6 @@ void CheckSoundActivity(void*) {
     if (QuietChecks >= QuietChecksBeforeRest) {
         EM_ASM({ Module.pustulonRestSound(); });
     }
-}
-
-void WakeSoundOutputHere() {
-    QuietChecks = 0;
-    EM_ASM({ Module.pustulonWakeSound(); });
 }
 
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
@@ -177,22 +164,17 @@ void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
 
 bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
     // SDL's own wait would look at the queue every millisecond, each look a sleep of the whole
-    // main thread and a return to it.
-    if (!EventQueued() && timeoutMs > 0) {
-        SleepUntilWoken(static_cast<int>(timeoutMs));
-    }
-    return EventQueued();
-}
-
-void SleepMs(std::uint32_t milliseconds) {
-    if (OnBrowserThread()) {
-        // The browser draws, delivers events and plays sound only while the main thread is
-        // away, even for a zero wait.
-        emscripten_sleep(milliseconds);
-    } else if (milliseconds == 0) {
-        std::this_thread::yield();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    // page and a return to it. The program's threads have their turns first: what they do may
+    // queue an event (a repaint asked for).
+    const double wakeAtMs = emscripten_get_now() + timeoutMs;
+    for (;;) {
+        web::GiveTurns();
+        const double leftMs = wakeAtMs - emscripten_get_now();
+        if (EventQueued() || leftMs <= 0) {
+            return EventQueued();
+        }
+        SleepUntilWoken(static_cast<int>(
+            std::min(static_cast<std::uint32_t>(std::ceil(leftMs)), web::MsUntilNextTurn())));
     }
 }
 
@@ -202,9 +184,8 @@ bool RunWithin(std::function<void()> work, std::uint32_t) {
     return true;
 }
 
-void NameCurrentThread(const char* name) {
-    // Shown by the browser's tools.
-    emscripten_set_thread_name(pthread_self(), name);
+void NameCurrentThread(const char*) {
+    // The page's one thread keeps the browser's name.
 }
 
 void EndProcessNow(int exitCode) {
@@ -221,7 +202,7 @@ void SetWindowCaption(const char*) {
 LockState ReadLockState() {
     // The page keeps the browser's lock toggles and held modifiers as SDL's modifier bits.
     return sdl::LockStateOf(
-        static_cast<SDL_Keymod>(MAIN_THREAD_EM_ASM_INT({ return Module.pustulonLockBits(); })));
+        static_cast<SDL_Keymod>(EM_ASM_INT({ return Module.pustulonLockBits(); })));
 }
 
 std::vector<DisplayMode> ListFullScreenModes() {
@@ -230,7 +211,7 @@ std::vector<DisplayMode> ListFullScreenModes() {
     // screen says (an emulated one) is taken instead: full screen never shows the game smaller
     // than the page did.
     const auto side = [](int height) {
-        return static_cast<std::uint16_t>(MAIN_THREAD_EM_ASM_INT(
+        return static_cast<std::uint16_t>(EM_ASM_INT(
             {
                 const ratio = window.devicePixelRatio || 1;
                 return $0 ? Math.floor(Math.max(screen.height, innerHeight) * ratio)
@@ -257,7 +238,7 @@ std::vector<DisplayMode> ListFullScreenModes() {
 
 void SetLineInputActive(bool active) {
     // The page keeps a text field focused meanwhile: a phone shows its keyboard for it.
-    MAIN_THREAD_ASYNC_EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
+    EM_ASM({ Module.pustulonLineInput($0 ? true : false); }, active ? 1 : 0);
 }
 
 void SetSoundActivityCheck(bool (*anythingPlaying)()) {
@@ -265,11 +246,8 @@ void SetSoundActivityCheck(bool (*anythingPlaying)()) {
 }
 
 void WakeSoundOutput() {
-    if (OnBrowserThread()) {
-        WakeSoundOutputHere();
-    } else {
-        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, WakeSoundOutputHere);
-    }
+    QuietChecks = 0;
+    EM_ASM({ Module.pustulonWakeSound(); });
 }
 
 MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
@@ -278,7 +256,7 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
     const std::string bodyText(text);
     const bool yesNo = buttons == MessageBoxButtons::YesNo;
     DialogAnswer = DialogOpen;
-    const int shown = MAIN_THREAD_EM_ASM_INT(
+    const int shown = EM_ASM_INT(
         {
             return Module.pustulonShowDialog(UTF8ToString($0), UTF8ToString($1), $2 ? true : false);
         },
@@ -304,12 +282,12 @@ MessageBoxAnswer ShowMessageBox(std::string_view caption, std::string_view text,
 bool sdl::EnterFullScreen(DisplayMode mode) {
     SDL_SetWindowSize(Window(), mode.width, mode.height);
     // The browser decides, later; the page fills the screen and scales the canvas in it.
-    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(true); });
+    EM_ASM({ Module.pustulonFullScreen(true); });
     return true;
 }
 
 void sdl::LeaveFullScreen() {
-    MAIN_THREAD_EM_ASM({ Module.pustulonFullScreen(false); });
+    EM_ASM({ Module.pustulonFullScreen(false); });
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/platform.h"
 #include "runtime/core/run_state.h"
 
 namespace runtime {
@@ -34,13 +35,13 @@ void WaitForTimerWork() {
     // The count is read before the look, so a wake-up that comes after the look ends the wait.
     const std::uint32_t seen = TimerWakeCount.load();
     if (!TimerHasWork()) {
-        TimerWakeCount.wait(seen);
+        platform::WaitForWordChange(TimerWakeCount, seen, platform::NoTimeLimit);
     }
 }
 
 void WakeTimerThread() {
     TimerWakeCount.fetch_add(1);
-    TimerWakeCount.notify_all();
+    platform::WakeWordWaiters(TimerWakeCount);
 }
 
 void CheckTimerSlots(double nowSeconds) {

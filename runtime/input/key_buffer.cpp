@@ -1,11 +1,9 @@
 #include "runtime/input/key_buffer.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 
+#include "platform/platform.h"
 #include "runtime/values/conventional_memory.h"
 
 namespace runtime {
@@ -17,13 +15,8 @@ constexpr std::size_t BiosDataOffset = 0x400;
 // Head: written by the program thread (TakeKey), read by the main thread (AppendKey).
 // Tail: written by the main thread (AppendKey), read by the program thread (TakeKey).
 
-// Counts appended keys and other wake-ups; a waiting program thread sleeps on the signal until
-// it changes. The count changes under the lock, so a waiter that finds it unchanged is asleep
-// before the next change notifies. A condition variable rather than the atomic's own wait: that
-// one has no time limit.
+// Counts appended keys and other wake-ups; a waiting program thread sleeps until it changes.
 std::atomic<std::uint32_t> KeyArrivalCount{0};
-std::mutex KeyArrivalLock;
-std::condition_variable KeyArrivalSignal;
 
 // A game may poke the head or tail; a value past the end still wraps into the buffer.
 std::uint8_t NextSlot(std::uint8_t slot) {
@@ -68,22 +61,16 @@ std::uint32_t KeyArrivals() {
 }
 
 void WaitForKeyArrival(std::uint32_t seen) {
-    std::unique_lock lock(KeyArrivalLock);
-    KeyArrivalSignal.wait(lock, [seen] { return KeyArrivalCount.load() != seen; });
+    platform::WaitForWordChange(KeyArrivalCount, seen, platform::NoTimeLimit);
 }
 
 bool WaitForKeyArrivalFor(std::uint32_t seen, std::uint32_t limitMs) {
-    std::unique_lock lock(KeyArrivalLock);
-    return KeyArrivalSignal.wait_for(lock, std::chrono::milliseconds(limitMs),
-                                     [seen] { return KeyArrivalCount.load() != seen; });
+    return platform::WaitForWordChange(KeyArrivalCount, seen, limitMs);
 }
 
 void WakeKeyWaiters() {
-    {
-        const std::lock_guard lock(KeyArrivalLock);
-        KeyArrivalCount.fetch_add(1);
-    }
-    KeyArrivalSignal.notify_all();
+    KeyArrivalCount.fetch_add(1);
+    platform::WakeWordWaiters(KeyArrivalCount);
 }
 
 } // namespace runtime

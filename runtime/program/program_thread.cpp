@@ -1,7 +1,6 @@
 #include "runtime/program/program_thread.h"
 
-#include <system_error>
-#include <thread>
+#include <atomic>
 
 #include "platform/platform.h"
 #include "runtime/core/program_stop.h"
@@ -14,15 +13,20 @@ namespace runtime {
 namespace {
 
 struct WorkerThreads {
-    std::thread program;
-    std::thread timer;
+    std::atomic<MainRoutine> routine{nullptr};
+    platform::Thread* program = nullptr;
+    platform::Thread* timer = nullptr;
 };
 WorkerThreads Workers;
 
-void RunProgramThread(MainRoutine routine) {
+void RunProgramThread() {
     platform::NameCurrentThread("program");
+    // Where the threads take turns, the statement check runs from the first statement on.
+    if (platform::ThreadsTakeTurns()) {
+        EventPending = 1;
+    }
     try {
-        routine();
+        Workers.routine.load()();
         // A main routine that returns has ended the program.
         ProgramEnded = 1;
         StopProgramThread();
@@ -50,17 +54,26 @@ void RunTimerThread() {
     ThreadsDone.fetch_or(TimerThreadDone);
 }
 
+// Joins or detaches each worker still held; a later call finds none.
+void LetWorkersGo(void (*letGo)(platform::Thread*)) {
+    for (platform::Thread** worker : {&Workers.program, &Workers.timer}) {
+        if (*worker != nullptr) {
+            letGo(*worker);
+            *worker = nullptr;
+        }
+    }
+}
+
 } // namespace
 
 bool StartWorkerThreads(MainRoutine routine, std::string& error) {
-    try {
-        Workers.program = std::thread(RunProgramThread, routine);
-        Workers.timer = std::thread(RunTimerThread);
-    } catch (const std::system_error& failure) {
-        error = failure.what();
+    Workers.routine = routine;
+    Workers.program = platform::StartThread(RunProgramThread, error);
+    if (Workers.program == nullptr) {
         return false;
     }
-    return true;
+    Workers.timer = platform::StartThread(RunTimerThread, error);
+    return Workers.timer != nullptr;
 }
 
 void RaiseStopRequest() {
@@ -75,17 +88,12 @@ bool JoinWorkerThreads(std::uint32_t limitMs) {
     const std::uint32_t start = platform::TicksMs();
     while (ThreadsDone != (ProgramThreadDone | TimerThreadDone)) {
         if (platform::TicksMs() - start >= limitMs) {
-            Workers.program.detach();
-            Workers.timer.detach();
+            LetWorkersGo(platform::DetachThread);
             return false;
         }
         platform::SleepMs(16);
     }
-    for (std::thread* worker : {&Workers.program, &Workers.timer}) {
-        if (worker->joinable()) {
-            worker->join();
-        }
-    }
+    LetWorkersGo(platform::JoinThread);
     return true;
 }
 

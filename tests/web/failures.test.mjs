@@ -1,10 +1,9 @@
-// What the page says when the game cannot run: a file of the game that did not arrive, or a page
-// served without the headers that isolate it (the game's threads need them). Each shows its
-// message in the state "failed" at once, and no gesture turns it into the game's end.
+// What the page says when the game cannot run: a file of the game that did not arrive. Each
+// shows its message in the state "failed" at once, and no gesture turns it into the game's end.
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { SITE, finishTests, pressKey, siteWithout, withPage } from "./web_session.mjs";
+import { finishTests, pressKey, siteWithout, withPage } from "./web_session.mjs";
 
 after(finishTests);
 
@@ -14,8 +13,7 @@ const FILES = [
     { file: "the data", leaveOut: (name) => name.endsWith(".data") },
     {
         file: "the script",
-        leaveOut: (name) => name.startsWith("pustulon.") && name.endsWith(".js") &&
-            !name.includes(".worker."),
+        leaveOut: (name) => name.startsWith("pustulon.") && name.endsWith(".js"),
     },
 ];
 
@@ -50,26 +48,3 @@ for (const { file, leaveOut } of FILES) {
         }
     });
 }
-
-test("a page served without the isolation headers says what the server must send", async () => {
-    const prepare = async (page) => {
-        await page.setRequestInterception(true);
-        page.on("request", async (request) => {
-            if (!request.isNavigationRequest()) {
-                request.continue();
-                return;
-            }
-            const answer = await fetch(request.url());
-            request.respond({
-                status: answer.status,
-                contentType: answer.headers.get("content-type"),
-                body: Buffer.from(await answer.arrayBuffer()),
-            });
-        });
-    };
-    await withPage(SITE, "", async (session) => {
-        assert.equal(await session.page.evaluate(() => crossOriginIsolated), false);
-        await assertFailed(session, "Cross-Origin-Opener-Policy: same-origin",
-            "Cross-Origin-Embedder-Policy: require-corp");
-    }, { prepare, state: "failed", expectedErrors: [/SharedArrayBuffer/] });
-});

@@ -1,7 +1,7 @@
 // The published site as an installable app that plays without the network: Chromium finds
 // nothing missing for installing it, its manifest names the game and its icons, once its service
-// worker has the build a reload with the server gone starts the game and plays it, and a new
-// build's worker replaces the kept build.
+// worker has the build a reload with the server gone (the project's, or a plain one) starts the
+// game and plays it, and a new build's worker replaces the kept build.
 import assert from "node:assert/strict";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -61,23 +61,24 @@ test("the site's manifest names the game and its icons", async () => {
     });
 });
 
-test("with the server gone, a reload starts the game from the kept build and plays",
-    async () => {
-        await withPage(SITE, "", async (session, server) => {
-            await waitForServiceWorker(session);
-            // Stopping the server takes the network away from the service worker too.
-            await server.stop();
-            await session.page.reload({ waitUntil: "load" });
-            await session.waitForState("waiting");
-            assert.ok(await session.page.evaluate(() => crossOriginIsolated),
-                "the page from the service worker is not cross-origin isolated");
-            await session.startWith("key");
-            await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
-                "the story", 60000);
-            await session.keys("Space");
-            await session.waitForScreen((screen) => screen.brand !== null, "a round");
+// On the project's server and on a plain static server alike.
+for (const server of ["project", "plain"]) {
+    test(`with the ${server} server gone, a reload starts the game from the kept build and plays`,
+        async () => {
+            await withPage(SITE, "", async (session, running) => {
+                await waitForServiceWorker(session);
+                // Stopping the server takes the network away from the service worker too.
+                await running.stop();
+                await session.page.reload({ waitUntil: "load" });
+                await session.waitForState("waiting");
+                await session.startWith("key");
+                await session.waitForText((lines) => lines[23].trim() === STORY_LAST_ROW,
+                    "the story", 60000);
+                await session.keys("Space");
+                await session.waitForScreen((screen) => screen.brand !== null, "a round");
+            }, { server });
         });
-    });
+}
 
 // Publishes a new build over the kept one in `folder`, then plays it with the server gone.
 async function playNextBuild(session, server, folder) {

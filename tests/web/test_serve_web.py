@@ -1,7 +1,7 @@
 """tools/serve-web.py as a browser meets it: each file in the encoding the request accepts (the
 brotli or gzip copy beside it, else the file itself; never a copy older than its file), a year's
 keeping for names made from a file's content and revalidation for the rest, validators that
-answer 304, HEAD like GET without the body, and the isolation headers on every answer."""
+answer 304, and HEAD like GET without the body."""
 
 import http.client
 import os
@@ -130,9 +130,6 @@ class ServeWebTest(unittest.TestCase):
             with self.subTest(path=path):
                 answer, _ = self.request(path, **{"Accept-Encoding": "gzip"})
                 self.assertEqual(answer.getheader("Cache-Control"), kept)
-                self.assertEqual(answer.getheader("Cross-Origin-Opener-Policy"), "same-origin")
-                self.assertEqual(answer.getheader("Cross-Origin-Embedder-Policy"),
-                                 "require-corp")
 
     def test_validators_answer_304_for_the_same_representation_only(self):
         brotli, _ = self.request("/", **{"Accept-Encoding": "br"})
@@ -162,8 +159,6 @@ class ServeWebTest(unittest.TestCase):
                     self.assertEqual(answer.getheader("ETag"), tags[0])
                     self.assertEqual(answer.getheader("Cache-Control"), "no-cache")
                     self.assertEqual(answer.getheader("Vary"), "Accept-Encoding")
-                    self.assertEqual(answer.getheader("Cross-Origin-Embedder-Policy"),
-                                     "require-corp")
 
     def test_head_gives_the_headers_of_get_without_the_body(self):
         for accepted in ("br", "gzip", "identity"):
@@ -182,7 +177,6 @@ class ServeWebTest(unittest.TestCase):
             with self.subTest(path=path):
                 answer, _ = self.request(path, **{"Accept-Encoding": "br"})
                 self.assertEqual(answer.status, 404)
-                self.assertEqual(answer.getheader("Cross-Origin-Opener-Policy"), "same-origin")
 
 
 if __name__ == "__main__":

@@ -19,9 +19,6 @@ test("a click starts the game and its title logo is the desktop program's", asyn
         assert.ok(await session.isShown("#start"), "no start layer");
         assert.equal(await session.page.$eval("#start", (layer) => layer.textContent.trim()),
             "Click or press a key to start");
-        // The runtime's threads need the page isolated by the server's two headers.
-        assert.ok(await session.page.evaluate(() => crossOriginIsolated),
-            "the page is not cross-origin isolated");
         await session.startWith("click");
         assert.ok(!(await session.isShown("#start")), "the start layer is still shown");
         const web = await session.waitForScreen(logoShown, "the title logo", 20000);

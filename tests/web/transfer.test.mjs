@@ -1,6 +1,6 @@
 // What a player downloads: a first visit fetches each file of the site once, compressed, and a
-// second fetches nothing but the page's revalidation, as the page, its threads, the service
-// worker and the server's log all tell.
+// second fetches nothing but the page's revalidation, as the page, the service worker and the
+// server's log all tell.
 import assert from "node:assert/strict";
 import { readdir } from "node:fs/promises";
 import { after, test } from "node:test";
@@ -18,14 +18,13 @@ const FIRST_VISIT_MOST = 1_100_000;
 const transferred = (fetches) => fetches.filter((entry) => !entry.answeredByServiceWorker)
     .reduce((total, entry) => total + entry.transferSize, 0);
 
-// Why the browser cannot tell what its workers fetched, or false where it can.
+// Why the browser cannot tell what its service worker fetched, or false where it can.
 const workersUnread = skipWithout("workerAccess");
 
-// Everything a visit fetches: once the runtime has started (its threads' workers loaded, which
-// it waits for) and the service worker serves the page, what the page, the workers and the
-// service worker fetched; then, played to the title logo, what the page and the service worker
-// fetched since. The workers are read before the start: one running the program cannot answer.
-// Where the workers cannot be read, the visit is played the same and nothing is read.
+// Everything a visit fetches: once the runtime has started and the service worker serves the
+// page, what the service worker fetched; then, played to the title logo, what the page and the
+// service worker fetched since. Where the service worker cannot be read, the visit is played the
+// same and nothing is read.
 async function visit(session) {
     await session.page.waitForFunction(() => Module.calledRun === true &&
         navigator.serviceWorker.controller !== null,
@@ -34,7 +33,7 @@ async function visit(session) {
     await session.startWith("click");
     await session.waitForScreen((screen) => screen.width === 320 && screen.height === 200,
         "the title logo", 20000);
-    const played = workersUnread ? [] : await session.fetches({ threads: false });
+    const played = workersUnread ? [] : await session.fetches();
     return [...loaded.filter((entry) => entry.who !== "page"), ...played];
 }
 

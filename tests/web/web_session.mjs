@@ -44,25 +44,37 @@ function outputOf(child) {
     return output;
 }
 
-// Serves `root` with tools/serve-web.py on a free port; gives its address, the requests it has
-// answered so far (from its log: method, path and status) and a stop function.
-export async function serve(root) {
-    const server = spawn(
-        PYTHON,
-        [join(PROJECT, "tools", "serve-web.py"), "--root", root, "--port", "0"],
-        { stdio: ["ignore", "pipe", "pipe"] },
-    );
+// How a site is served: by tools/serve-web.py, with the headers and encodings the README asks of
+// a server (the project's), or by Python's own static server, which sends none of them (a plain
+// host). Each is given the folder and prints its address on its first line.
+const SERVERS = {
+    project: {
+        command: (root) => [join(PROJECT, "tools", "serve-web.py"), "--root", root, "--port", "0"],
+        address: /^serving (http:\/\/127\.0\.0\.1:\d+\/)$/,
+    },
+    plain: {
+        command: (root) => ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+            "--directory", root],
+        address: /^Serving HTTP on 127\.0\.0\.1 port \d+ \((http:\/\/127\.0\.0\.1:\d+\/)\)/,
+    },
+};
+
+// Serves `root` on a free port with the server named (see SERVERS); gives its address, the
+// requests it has answered so far (from its log: method, path and status) and a stop function.
+export async function serve(root, kind = "project") {
+    const { command, address: agreed } = SERVERS[kind];
+    const server = spawn(PYTHON, command(root), { stdio: ["ignore", "pipe", "pipe"] });
     const errors = outputOf(server);
     const lines = createInterface({ input: server.stdout });
     const first = await Promise.race([
         once(lines, "line").then(([line]) => line),
         once(server, "exit").then(() => null),
     ]);
-    const address = first && /^serving (http:\/\/127\.0\.0\.1:\d+\/)$/.exec(first);
+    const address = first && agreed.exec(first);
     if (!address) {
         server.kill();
-        throw new Error(`serve-web.py did not start as agreed: first line ${JSON.stringify(
-            first)}, errors: ${errors.text}`);
+        throw new Error(`the ${kind} server did not start as agreed: first line ${
+            JSON.stringify(first)}, errors: ${errors.text}`);
     }
     // Its later output is read and dropped, so that the pipe never fills.
     lines.on("line", () => {});
@@ -154,8 +166,8 @@ function screenReader() {
 
 // The canvas's own pixels (its backing store, whatever the page's scaling), as RGB. A canvas
 // of no size (the program's window gone) reads as an empty screen.
-async function readCanvas(page) {
-    const read = await page.evaluate(() => {
+async function readCanvas(frame) {
+    const read = await frame.evaluate(() => {
         const canvas = document.getElementById("canvas");
         const { width, height } = canvas;
         if (width === 0 || height === 0) {
@@ -251,6 +263,8 @@ const BROWSERS = {
         keyNames: { Space: " " },
         lacks: {
             installCheck: "has no check of whether a site installs as an app",
+            soundDevice: "has no sound output on a machine without a sound device, unless the " +
+                "test file asks for its mock one",
             workerAccess: "runs no script in a worker over WebDriver BiDi, so what its " +
                 "workers fetched cannot be read",
             // Seen headless on Debian 12: fetches through the site's service worker, the
@@ -353,23 +367,27 @@ function holdSoundBack(page) {
 // One page of the site in a fresh browser context, on an emulated device (one of puppeteer's
 // KnownDevices, by name) where asked; a device with touch plays by tapping. With `soundHeldBack`
 // the browser holds its sound back (holdSoundBack) until letSoundPlay. `prepare(page)` runs
-// before the page loads (to intercept its requests); the page is then awaited in `state`. Every
-// console error and uncaught page error is kept; `finish` fails on any but the expected ones
-// (patterns).
+// before the page loads (to intercept its requests); the page is then awaited in `state`. With
+// `inFrame` the address is another site's page that shows the game in its frame, and the
+// session plays the game there. Every console error and uncaught page error is kept; `finish`
+// fails on any but the expected ones (patterns).
 export class WebSession {
     static async open(url, { device = null, soundHeldBack = false, prepare = null,
-        expectedErrors = [], state = "waiting" } = {}) {
+        expectedErrors = [], state = "waiting", inFrame = false } = {}) {
         const context = await (await sharedBrowser()).createBrowserContext();
         const session = new WebSession(context,
-            { device, soundHeldBack, prepare, expectedErrors, state });
+            { device, soundHeldBack, prepare, expectedErrors, state, inFrame });
         await session.visit(url);
         return session;
     }
 
     constructor(context, { device = null, soundHeldBack = false, prepare = null,
-        expectedErrors = [], state = "waiting" } = {}) {
+        expectedErrors = [], state = "waiting", inFrame = false } = {}) {
         this.context = context;
         this.page = null;
+        // The game's document: the page's own, or its frame's.
+        this.frame = null;
+        this.inFrame = inFrame;
         this.device = device;
         this.soundHeldBack = soundHeldBack;
         this.prepare = prepare;
@@ -407,19 +425,19 @@ export class WebSession {
                     `${message.text()}${where?.url ? ` (${where.url})` : ""}`);
             }
         });
-        // What a page or its workers throw need not be an Error.
+        // What a page throws need not be an Error.
         page.on("pageerror", (error) =>
             this.consoleErrors.push(`page error: ${error?.message ?? String(error)}`));
         await page.goto(url, { waitUntil: "load" });
+        this.frame = this.inFrame ? page.mainFrame().childFrames()[0] : page.mainFrame();
         await this.waitForState(this.startState);
     }
 
-    // What the page, its threads' workers (unless left out: a worker that runs a thread cannot
-    // answer) and the site's service worker fetched, as their resource timing tells: who, the
-    // address, the bytes that came over the network (0 for what a cache served), and whether
-    // the service worker answered (its own fetch for it, if any, is in its list). The service
-    // worker outlives a page: each read gives its fetches since the last.
-    async fetches({ threads = true } = {}) {
+    // What the page and the site's service worker fetched, as their resource timing tells: who,
+    // the address, the bytes that came over the network (0 for what a cache served), and
+    // whether the service worker answered (its own fetch for it, if any, is in its list). The
+    // service worker outlives a page: each read gives its fetches since the last.
+    async fetches() {
         const read = (who, clear) => {
             const entries = performance.getEntries().filter((entry) => "transferSize" in entry)
                 .map(({ name, transferSize, workerStart }) =>
@@ -430,9 +448,6 @@ export class WebSession {
             return entries;
         };
         const lists = [await this.page.evaluate(read, "page", false)];
-        for (const worker of threads ? this.page.workers() : []) {
-            lists.push(await worker.evaluate(read, "thread", false));
-        }
         for (const target of this.context.targets()) {
             const worker = target.type() === "service_worker" ? await target.worker() : null;
             if (worker) {
@@ -443,12 +458,12 @@ export class WebSession {
     }
 
     state() {
-        return this.page.evaluate(() => document.body.dataset.state);
+        return this.frame.evaluate(() => document.body.dataset.state);
     }
 
     async waitForState(state, timeoutMs = 10000) {
         try {
-            await this.page.waitForFunction((wanted) => document.body.dataset.state === wanted,
+            await this.frame.waitForFunction((wanted) => document.body.dataset.state === wanted,
                 { timeout: timeoutMs * TIME_FACTOR, polling: 50 }, state);
         } catch (error) {
             throw new Error(`the page never reached state "${state}"; it is "${
@@ -458,7 +473,7 @@ export class WebSession {
 
     // Whether the page shows the element (there, not hidden, not styled away).
     isShown(selector) {
-        return this.page.evaluate((wanted) => {
+        return this.frame.evaluate((wanted) => {
             const element = document.querySelector(wanted);
             if (!element || element.hidden) {
                 return false;
@@ -471,7 +486,7 @@ export class WebSession {
     // Waits until the page shows the element, or hides it.
     async waitForShown(selector, shown = true, timeoutMs = 10000) {
         try {
-            await this.page.waitForFunction((wanted, shown) => {
+            await this.frame.waitForFunction((wanted, shown) => {
                 const element = document.querySelector(wanted);
                 return (element !== null && !element.hidden &&
                     getComputedStyle(element).display !== "none") === shown;
@@ -484,14 +499,14 @@ export class WebSession {
 
     // Lets the sound the browser held back play from the page's next resume() on.
     letSoundPlay() {
-        return this.page.evaluate(() => {
+        return this.frame.evaluate(() => {
             window.pustulonSoundLetPlay = true;
         });
     }
 
     // The length in seconds of one of the game's sound files, as its program has it.
     soundSeconds(name) {
-        return this.page.evaluate((path) => {
+        return this.frame.evaluate((path) => {
             const bytes = Module.FS.readFile(path);
             const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
             const bytesPerSecond = view.getUint32(28, true);
@@ -536,10 +551,10 @@ export class WebSession {
         } else if (gesture === "tap") {
             await this.tapCanvas();
         } else {
-            await this.page.click("#start");
+            await this.frame.click("#start");
         }
         try {
-            await this.page.waitForFunction(() => document.body.dataset.state !== "waiting",
+            await this.frame.waitForFunction(() => document.body.dataset.state !== "waiting",
                 { timeout: 10000 * TIME_FACTOR, polling: 50 });
         } catch (error) {
             throw new Error(`the start gesture (${gesture}) did not start the page${
@@ -557,7 +572,7 @@ export class WebSession {
 
     // A tap on the middle of the game's canvas.
     async tapCanvas() {
-        const { x, y } = await this.page.$eval("#canvas", (canvas) => {
+        const { x, y } = await this.frame.$eval("#canvas", (canvas) => {
             const box = canvas.getBoundingClientRect();
             return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
         });
@@ -583,7 +598,7 @@ export class WebSession {
             return;
         }
         try {
-            await this.page.waitForFunction(() => document.activeElement?.id === "entry",
+            await this.frame.waitForFunction(() => document.activeElement?.id === "entry",
                 { timeout: 10000 * TIME_FACTOR, polling: 50 });
         } catch (error) {
             throw new Error(`no text field took the focus for the answer${this.consoleReport()}`);
@@ -598,7 +613,7 @@ export class WebSession {
     // The canvas as shown: its pixels, its size on the page in device pixels and the page's
     // room for it in device pixels.
     shownCanvas() {
-        return this.page.$eval("#canvas", (canvas) => {
+        return this.frame.$eval("#canvas", (canvas) => {
             const ratio = window.devicePixelRatio;
             const box = canvas.getBoundingClientRect();
             return {
@@ -661,7 +676,7 @@ export class WebSession {
     }
 
     canvas() {
-        return readCanvas(this.page);
+        return readCanvas(this.frame);
     }
 
     async describe(screen) {
@@ -760,20 +775,44 @@ export class WebSession {
     }
 }
 
-// Runs body(session, server) on a page of the site at `root` (+ `path`), opened with `options`
-// (see WebSession.open), then checks the console. The server (unless the body stopped it
-// already) and the browser are stopped whatever happens.
-export async function withPage(root, path, body, options = {}) {
-    const server = await serve(root);
+// Runs body(session, server) on a page of the site at `root` (+ `path`), served by the server
+// named `server` (see SERVERS) and opened with the other options (see WebSession.open), then
+// checks the console. With `inFrame`, the page is another site's (another origin, served
+// plainly too) that shows the game's in a frame as a game portal does. The servers (unless the
+// body stopped the game's already) and the browser are stopped whatever happens.
+export async function withPage(root, path, body, { server: kind = "project", ...options } = {}) {
+    const server = await serve(root, kind);
+    const portal = options.inFrame ? await portalShowing(server.url + path) : null;
     let session = null;
     try {
-        session = await WebSession.open(server.url + path, options);
+        session = await WebSession.open(portal ? portal.url : server.url + path, options);
         await body(session, server);
         await session.finish();
     } finally {
         await session?.close();
         await server.stop();
+        await portal?.stop();
     }
+}
+
+// Another site, at another origin (localhost rather than 127.0.0.1) and served plainly, whose
+// page shows `address` in a frame as the README tells a game portal to. Gives its address and
+// a function that stops it.
+async function portalShowing(address) {
+    const folder = await mkdtemp(join(tmpdir(), "pustulon-portal-"));
+    await writeFile(join(folder, "index.html"), `<!doctype html>
+<title>A game portal</title>
+<link rel="icon" href="data:,">
+<iframe src="${address}" allow="autoplay; fullscreen" width="800" height="600"></iframe>
+`);
+    const server = await serve(folder, "plain");
+    return {
+        url: server.url.replace("127.0.0.1", "localhost"),
+        async stop() {
+            await server.stop();
+            await rm(folder, { recursive: true, force: true });
+        },
+    };
 }
 
 // Stops the browser and the screen reader; each test file calls it once its tests are done.
