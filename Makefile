@@ -77,7 +77,7 @@ web: deps
 windows: deps
 	tools/build-windows.sh
 
-# The site on http://127.0.0.1:8000/, with the headers its threads need.
+# The site on http://127.0.0.1:8000/, with the caching and compression headers of the README.
 serve-web: web
 	tools/serve-web.py
 

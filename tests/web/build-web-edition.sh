@@ -10,8 +10,7 @@ fi
 hash='????????????????'
 for file in build-web/index.html build-web/service-worker.js "build-web/pustulon.$hash.js" \
     "build-web/pustulon.$hash.wasm" "build-web/pustulon.$hash.data" \
-    "build-web/pustulon.worker.$hash.js" build-emscripten/test-site/scriptrun.html \
-    tools/serve-web.py; do
+    build-emscripten/test-site/scriptrun.html tools/serve-web.py; do
     # The first file the pattern names, or the pattern itself when none.
     set -- $file
     if [ ! -e "$1" ]; then
