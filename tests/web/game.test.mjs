@@ -68,7 +68,7 @@ for (const { host, start, options } of HOSTS) {
                 assert.match(await session.frame.$eval("#ended", (layer) => layer.textContent),
                     /ended/i);
                 // A new document, without the old one's mark, at its start layer.
-                await t.test("Play again reloads the page", { skip: skipWithout("reloadAfterEnd") },
+                await t.test("Play again reloads the page",
                     async () => {
                         await session.frame.evaluate(() => { window.beforePlayAgain = true; });
                         await session.frame.click("#play-again");

@@ -266,11 +266,7 @@ const BROWSERS = {
             soundDevice: "has no sound output on a machine without a sound device, unless the " +
                 "test file asks for its mock one",
             workerAccess: "runs no script in a worker over WebDriver BiDi, so what its " +
-                "workers fetched cannot be read",
-            // Seen headless on Debian 12: fetches through the site's service worker, the
-            // page's reload too, hang for up to a minute from about the game's end.
-            reloadAfterEnd: "leaves the page's service worker unanswering for a while after " +
-                "the game ends",
+                "service worker fetched cannot be read",
         },
     },
 };
