@@ -171,10 +171,10 @@ TEST_F(SoundPlaybackTest, OnAStalledOutputAPlayEndsByTheClock) {
         std::uint32_t playMs;
     };
     const Case cases[] = {
-        {{"stream", std::nullopt}, 0.0, 2000},
-        {{"slot", "SYNC"}, 0.0, 2000},
-        {{"slot with a limit", "SYNC"}, 0.5, 500},
-        {{"paused slot", "SYNC,PAUSE"}, 0.0, 0},
+        {{"stream", std::nullopt},      0.0, 2000},
+        {{"slot", "SYNC"},              0.0, 2000},
+        {{"slot with a limit", "SYNC"}, 0.5, 500 },
+        {{"paused slot", "SYNC,PAUSE"}, 0.0, 0   },
     };
     for (const Case& test : cases) {
         const std::int32_t handle = Open(tone, test.kind.requirements);
