@@ -76,6 +76,12 @@ bool ThreadsTakeTurns();
 // Any thread.
 bool TurnUsedUp();
 
+// Where threads take turns on the page's one thread, waits until the page has painted its next
+// frame, with what the window shows by then (it reaches the screen only while the page has its
+// turn); a hidden page's short while at most. Elsewhere the window shows what is drawn by
+// itself: returns at once. Not the main thread.
+void WaitForNextPaint();
+
 // Runs `work` on a thread of its own and waits at most `limitMs` for it: true when it has
 // returned by then. Work that has not goes on alone, holding what it captured. For calls into
 // the system that may hang (a device that never answers). Where no call can hang (the browser,

@@ -70,4 +70,8 @@ bool TurnUsedUp() {
     return false;
 }
 
+void WaitForNextPaint() {
+    // The refresh runs beside the program: nothing waits for it here.
+}
+
 } // namespace platform

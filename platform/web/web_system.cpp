@@ -103,6 +103,13 @@ void CheckSoundActivity(void*) {
 // The canvas's pixels in its own byte order (red, green, blue, alpha), for the parts being shown.
 std::vector<std::uint32_t> CanvasPixels;
 
+// Frames painted for threads waiting in WaitForNextPaint. Writer: the page's frame callback;
+// reader: the waiting thread.
+std::atomic<std::uint32_t> PaintedFrames{0};
+
+// A hidden page paints no frames: a thread waits this long at most.
+constexpr std::uint32_t PaintWaitLimitMs = 1000;
+
 } // namespace
 
 bool Init(std::string& error) {
@@ -160,6 +167,18 @@ void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
         }
     }, CanvasPixels.data(), surface->w, surface->h, parts.data(), static_cast<int>(parts.size()));
     // clang-format on
+}
+
+void WaitForNextPaint() {
+    const std::uint32_t seen = PaintedFrames.load();
+    // A frame is painted after its callbacks: the first task after them counts it.
+    EM_ASM({
+        requestAnimationFrame(function() {
+            setTimeout(
+                function() { Module._pustulon_frame_painted(); }, 0);
+        });
+    });
+    WaitForWordChange(PaintedFrames, seen, PaintWaitLimitMs);
 }
 
 bool sdl::WaitForQueuedEvent(std::uint32_t timeoutMs) {
@@ -351,4 +370,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_full_screen_ended() {
 // The page's dialog was answered: 1 for Yes (or OK), 0 for No. Browser's main thread.
 extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_answer_dialog(int yes) {
     platform::DialogAnswer = yes != 0 ? platform::DialogYes : platform::DialogNo;
+}
+
+// The frame a thread waits for has been painted. Browser's main thread, with the main thread
+// asleep: it wakes to give the waiting thread its turn.
+extern "C" EMSCRIPTEN_KEEPALIVE void pustulon_frame_painted() {
+    ++platform::PaintedFrames;
+    EM_ASM({
+        if (Module.pustulonWake) {
+            Module.pustulonWake();
+        }
+    });
 }

@@ -14,6 +14,7 @@
 namespace runtime {
 
 std::atomic<std::uint32_t> RefreshCount{0};
+std::atomic<std::uint32_t> RefreshPasses{0};
 
 namespace {
 
@@ -116,10 +117,19 @@ void RefreshDisplay(RefreshPace pace) {
     GrantPendingPause();
     std::int32_t lastAutomaticPass = -1;
     AutoDisplay.compare_exchange_strong(lastAutomaticPass, 0);
+    ++RefreshPasses;
+    platform::WakeWordWaiters(RefreshPasses);
+}
+
+bool WaitForRefreshPass(std::uint32_t limitMs) {
+    const std::uint32_t seen = RefreshPasses.load();
+    WakeRefresh();
+    return platform::WaitForWordChange(RefreshPasses, seen, limitMs);
 }
 
 void ResetRefresh() {
     RefreshCount = 0;
+    RefreshPasses = 0;
     detail::ResetTextShadow();
     detail::ResetPixelShadow();
     ResetWindowGeometry();

@@ -19,10 +19,18 @@ extern std::atomic<std::uint32_t> RefreshCount;
 // passes.
 enum class RefreshPace { Paced, Early };
 
+// Passes of either pace so far. Writer: the refresh. Readers: threads waiting for a pass.
+extern std::atomic<std::uint32_t> RefreshPasses;
+
 // One pass. The event loop calls it paced on every second pass while AutoDisplay is not 0, and
 // early when the page may have changed; in manual display the program thread calls it. Never
 // raises an error.
 void RefreshDisplay(RefreshPace pace = RefreshPace::Paced);
+
+// Asks for an early pass and waits until a pass has ended, `limitMs` at most; returns whether one
+// did. Where threads take turns, that pass has drawn what the caller drew before. Not the main
+// thread.
+bool WaitForRefreshPass(std::uint32_t limitMs);
 
 // Puts the count, the shadows, the window and the overlay back to start-up.
 void ResetRefresh();

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/platform.h"
+#include "runtime/display/refresh.h"
+#include "runtime/display/refresh_handshake.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_state.h"
@@ -20,12 +23,30 @@ void CloseAudioAtExit() {
     CloseAudioDevice();
 }
 
+// A refresh pass comes within milliseconds of the ask, unless the browser starves the page: the
+// picture still goes first, up to a limit.
+constexpr std::uint32_t RefreshWaitLimitMs = 1000;
+
+// Where the threads take turns on the page's one thread, nothing reaches the screen while the
+// device opens, which takes a while: the title's picture would wait for its tune. What the
+// program has drawn is refreshed and painted first, as the refresh's own thread shows it
+// elsewhere.
+void ShowDrawnPageFirst() {
+    if (!platform::ThreadsTakeTurns() || AutoDisplay == 0) {
+        return;
+    }
+    if (WaitForRefreshPass(RefreshWaitLimitMs)) {
+        platform::WaitForNextPaint();
+    }
+}
+
 } // namespace
 
 void StartAudio() {
     if (AudioStarted.exchange(true)) {
         return;
     }
+    ShowDrawnPageFirst();
     if (!OpenAudioDevice(SoundSlotCount)) {
         // Another thread may be running the program: leave without running exit handlers.
         std::_Exit(ExitAudioDeviceFailed);

@@ -522,6 +522,29 @@ TEST_F(RefreshTest, DisplayNowWaitsForOneLastAutomaticPass) {
     EXPECT_GE(Presented(), 1);
 }
 
+TEST_F(RefreshTest, AWaitForARefreshPassEndsWithAPassOfEitherPaceOrItsLimit) {
+    ShowTextPage();
+    for (const RefreshPace pace : {RefreshPace::Paced, RefreshPace::Early}) {
+        // Given a program thread waiting for a pass
+        std::atomic<bool> done{false};
+        bool passCame = false;
+        std::thread program([&] {
+            passCame = WaitForRefreshPass(10000);
+            done = true;
+        });
+        // When the event loop runs passes
+        while (!done) {
+            RefreshDisplay(pace);
+            platform::SleepMs(1);
+        }
+        program.join();
+        // Then the wait ends with one, long before its limit
+        EXPECT_TRUE(passCame);
+    }
+    // And without a pass it ends at its limit
+    EXPECT_FALSE(WaitForRefreshPass(1));
+}
+
 TEST_F(RefreshTest, RequestFullScreenFallsBackToTheOtherLayout) {
     // Given one display mode, the closest and 4:3 at once, so layout 2 cannot take
     SetFullScreenModes(std::vector<platform::DisplayMode>{

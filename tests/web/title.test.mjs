@@ -34,3 +34,36 @@ test("a click starts the game and its title logo is the desktop program's", asyn
         }
     });
 });
+
+// The page's thread runs the program too: a picture drawn before the sound device's long opening
+// must still be painted before it, as the desktop's refresh thread shows it.
+test("the title logo is painted before the sound device opens", async () => {
+    await withPage(SITE, "", async (session) => {
+        await session.page.evaluate(() => {
+            const canvas = document.getElementById("canvas");
+            const copy = document.createElement("canvas");
+            const context = copy.getContext("2d", { willReadFrequently: true });
+            const lit = () => {
+                copy.width = canvas.width;
+                copy.height = canvas.height;
+                context.drawImage(canvas, 0, 0);
+                return context.getImageData(0, 0, copy.width, copy.height).data
+                    .some((value, at) => at % 4 !== 3 && value !== 0);
+            };
+            window.firstLitFrame = new Promise((resolve) => {
+                const frame = () => {
+                    if (lit()) resolve({ soundOutput: Boolean(Module.SDL2?.audioContext) });
+                    else requestAnimationFrame(frame);
+                };
+                window.addEventListener("pointerdown", () => requestAnimationFrame(frame),
+                    { capture: true, once: true });
+            });
+        });
+        await session.startWith("click");
+        const seen = await session.page.evaluate(() => window.firstLitFrame);
+        assert.equal(seen.soundOutput, false, "the sound device opened before the logo showed");
+        await session.waitForScreen(logoShown, "the title logo", 20000);
+        await session.page.waitForFunction(() => Boolean(Module.SDL2?.audioContext),
+            { timeout: 10000 });
+    });
+});
