@@ -7,13 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/null/null_platform.h"
-#include "runtime/display/font_table.h"
-#include "runtime/display/glyphs.h"
-#include "runtime/display/image_surface.h"
-#include "runtime/display/refresh.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/display/selections.h"
-#include "runtime/display/window_geometry.h"
+#include "runtime/display/fonts/font_table.h"
+#include "runtime/display/fonts/glyphs.h"
+#include "runtime/display/pages/image_surface.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/display/pages/selections.h"
+#include "runtime/display/refresh/refresh.h"
+#include "runtime/display/refresh/window_geometry.h"
 
 namespace {
 

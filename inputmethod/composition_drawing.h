@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/display/composition_overlay.h"
+#include "runtime/display/refresh/composition_overlay.h"
 
 namespace inputmethod {
 

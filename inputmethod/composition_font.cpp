@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/system_fonts.h"
-#include "runtime/display/font_loading.h"
-#include "runtime/display/font_table.h"
+#include "runtime/display/fonts/font_loading.h"
+#include "runtime/display/fonts/font_table.h"
 
 namespace inputmethod {
 

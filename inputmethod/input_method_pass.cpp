@@ -9,7 +9,7 @@
 #include "inputmethod/input_method.h"
 #include "inputmethod/window_hook.h"
 #include "platform/platform.h"
-#include "runtime/display/composition_overlay.h"
+#include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/input/character_codes.h"
 #include "runtime/input/key_translation.h"
 

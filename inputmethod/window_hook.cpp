@@ -5,7 +5,7 @@
 
 #include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
-#include "runtime/display/composition_overlay.h"
+#include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/input/key_event_codes.h"
 #include "runtime/input/key_translation.h"
 

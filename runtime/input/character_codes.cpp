@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/display/glyphs.h"
+#include "runtime/display/fonts/glyphs.h"
 #include "runtime/input/key_event_codes.h"
 
 namespace runtime {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runtime/display/font_table.h"
-#include "runtime/display/pixels.h"
-#include "runtime/input/page_copies.h"
+#include "runtime/display/drawing/pixels.h"
+#include "runtime/display/fonts/font_table.h"
+#include "runtime/display/pages/page_copies.h"
 
 namespace runtime {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runtime/display/image_surface.h"
+#include "runtime/display/pages/image_surface.h"
 
 namespace runtime {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "runtime/core/run_state.h"
-#include "runtime/display/refresh_handshake.h"
+#include "runtime/display/pages/refresh_handshake.h"
 #include "runtime/input/character_codes.h"
 #include "runtime/input/held_keys.h"
 #include "runtime/input/key_buffer.h"

@@ -3,7 +3,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
-#include "runtime/display/text_output.h"
+#include "runtime/display/text/text_output.h"
 #include "runtime/input/input_targets.h"
 #include "runtime/input/line_input.h"
 #include "runtime/values/random.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "runtime/display/images.h"
-#include "runtime/display/pixels.h"
-#include "runtime/display/selections.h"
-#include "tests/display/screen_fixture.h"
+#include "runtime/display/drawing/pixels.h"
+#include "runtime/display/pages/images.h"
+#include "runtime/display/pages/selections.h"
+#include "tests/display/pages/screen_fixture.h"
 
 namespace runtime {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/core/run_state.h"
-#include "runtime/display/refresh_handshake.h"
+#include "runtime/display/pages/refresh_handshake.h"
 #include "runtime/input/held_keys.h"
 #include "runtime/input/key_buffer.h"
 #include "runtime/input/key_hooks.h"

@@ -14,7 +14,7 @@
 #include "runtime/input/input_targets.h"
 #include "runtime/input/key_buffer.h"
 #include "runtime/input/line_input.h"
-#include "tests/display/text_fixture.h"
+#include "tests/display/text/text_fixture.h"
 
 namespace runtime {
 

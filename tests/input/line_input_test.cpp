@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/display/images.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/display/screen_clear.h"
+#include "runtime/display/pages/images.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/display/text/screen_clear.h"
 #include "runtime/values/string_store.h"
 #include "tests/input/line_input_fixture.h"
 

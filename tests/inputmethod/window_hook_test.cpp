@@ -10,8 +10,8 @@
 #include "inputmethod/input_method.h"
 #include "inputmethod/input_method_pass.h"
 #include "platform/null/null_platform.h"
-#include "runtime/display/composition_overlay.h"
-#include "runtime/display/truetype_glyph.h"
+#include "runtime/display/fonts/truetype_glyph.h"
+#include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/program/event_loop.h"
 
 namespace inputmethod {
