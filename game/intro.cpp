@@ -6,7 +6,7 @@
 #include "runtime/display/text/screen_mode.h"
 #include "runtime/display/text/text_colours.h"
 #include "runtime/display/text/text_width.h"
-#include "runtime/input/key_reads.h"
+#include "runtime/input/keys/key_reads.h"
 #include "runtime/program/routine.h"
 #include "runtime/values/number_text.h"
 #include "runtime/values/string_operations.h"

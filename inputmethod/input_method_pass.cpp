@@ -10,8 +10,8 @@
 #include "inputmethod/window_hook.h"
 #include "platform/platform.h"
 #include "runtime/display/refresh/composition_overlay.h"
-#include "runtime/input/character_codes.h"
-#include "runtime/input/key_translation.h"
+#include "runtime/input/keys/character_codes.h"
+#include "runtime/input/keys/key_translation.h"
 
 namespace inputmethod {
 

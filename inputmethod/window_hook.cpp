@@ -6,8 +6,8 @@
 #include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "runtime/display/refresh/composition_overlay.h"
-#include "runtime/input/key_event_codes.h"
-#include "runtime/input/key_translation.h"
+#include "runtime/input/keys/key_event_codes.h"
+#include "runtime/input/keys/key_translation.h"
 
 namespace inputmethod {
 

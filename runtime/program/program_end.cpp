@@ -9,8 +9,8 @@
 #include "runtime/display/pages/selections.h"
 #include "runtime/display/text/text_output.h"
 #include "runtime/display/text/text_view.h"
-#include "runtime/input/key_buffer.h"
-#include "runtime/input/key_reads.h"
+#include "runtime/input/keys/key_buffer.h"
+#include "runtime/input/keys/key_reads.h"
 #include "runtime/values/string_store.h"
 
 namespace runtime {

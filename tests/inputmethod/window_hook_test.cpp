@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "../input/keyboard_fixture.h"
 #include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "inputmethod/input_method_pass.h"
@@ -13,6 +12,7 @@
 #include "runtime/display/fonts/truetype_glyph.h"
 #include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/program/event_loop.h"
+#include "tests/input/keys/keyboard_fixture.h"
 
 namespace inputmethod {
 
