@@ -8,6 +8,7 @@ import sys
 # From the bottom up; each entry may include itself and the entries before it.
 LAYERS = [
     "platform",
+    "inputmethod",
     "runtime/core",
     "runtime/values",
     "runtime/display/fonts",
@@ -18,7 +19,7 @@ LAYERS = [
     "runtime/input/keys",
     "runtime/input/line_input",
     "runtime/sound",
-    "inputmethod",
+    "runtime/inputmethod",
     "runtime/program",
     "scriptrun",
     "game",

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "inputmethod/input_method.h"
-#include "inputmethod/input_method_pass.h"
-#include "inputmethod/window_hook.h"
 #include "platform/platform.h"
 #include "runtime/core/run_state.h"
 #include "runtime/display/pages/refresh_handshake.h"
@@ -14,6 +12,8 @@
 #include "runtime/input/keys/key_repeat.h"
 #include "runtime/input/keys/key_translation.h"
 #include "runtime/input/keys/lock_sync.h"
+#include "runtime/inputmethod/input_method_pass.h"
+#include "runtime/inputmethod/window_hook.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/audio_start.h"
 #include "runtime/sound/sound_playback.h"

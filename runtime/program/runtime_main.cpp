@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "inputmethod/input_method_pass.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
@@ -23,6 +22,7 @@
 #include "runtime/input/keys/key_buffer.h"
 #include "runtime/input/keys/key_repeat.h"
 #include "runtime/input/keys/lock_sync.h"
+#include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/mixer.h"

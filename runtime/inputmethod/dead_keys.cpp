@@ -1,4 +1,4 @@
-#include "inputmethod/dead_keys.h"
+#include "runtime/inputmethod/dead_keys.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "inputmethod/composition_drawing.h"
+#include "runtime/inputmethod/composition_drawing.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,17 +1,17 @@
-#include "inputmethod/input_method_pass.h"
+#include "runtime/inputmethod/input_method_pass.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "inputmethod/composition_drawing.h"
-#include "inputmethod/composition_font.h"
 #include "inputmethod/input_method.h"
-#include "inputmethod/window_hook.h"
 #include "platform/platform.h"
 #include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/input/keys/character_codes.h"
 #include "runtime/input/keys/key_translation.h"
+#include "runtime/inputmethod/composition_drawing.h"
+#include "runtime/inputmethod/composition_font.h"
+#include "runtime/inputmethod/window_hook.h"
 
 namespace inputmethod {
 

@@ -1,13 +1,13 @@
-#include "inputmethod/window_hook.h"
+#include "runtime/inputmethod/window_hook.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
 #include "runtime/display/refresh/composition_overlay.h"
 #include "runtime/input/keys/key_event_codes.h"
 #include "runtime/input/keys/key_translation.h"
+#include "runtime/inputmethod/dead_keys.h"
 
 namespace inputmethod {
 

@@ -1,4 +1,4 @@
-#include "inputmethod/composition_font.h"
+#include "runtime/inputmethod/composition_font.h"
 
 #include <cstdlib>
 
