@@ -9,7 +9,6 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/temp_stack.h"
 #include "runtime/core/timer_slots.h"
-#include "runtime/core/window_icon.h"
 #include "runtime/display/fonts/font_table.h"
 #include "runtime/display/fonts/glyphs.h"
 #include "runtime/display/fonts/truetype_glyph.h"
@@ -44,15 +43,16 @@ void EnterProgramFolder() {
     }
 }
 
-void DressWindow() {
-    const auto icon = WindowIconPixels();
-    platform::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
+void DressWindow(const WindowIcon& icon) {
+    if (icon.pixels != nullptr) {
+        platform::SetWindowIcon(icon.pixels, icon.width, icon.height);
+    }
     platform::SetWindowCaption("Untitled");
 }
 
 } // namespace
 
-int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, WindowIcon icon) {
     ResetTimerSlots();
     EnterProgramFolder();
     ResetFontTable();
@@ -81,7 +81,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     SetFullScreenModes(platform::ListFullScreenModes());
     SetKeyRepeat(true);
     ResetKeyBuffer();
-    DressWindow();
+    DressWindow(icon);
     ResetMouseRecord();
     const PointerImage pointer = MakePointerImage(PointerPicture);
     platform::SetPointerImage(pointer.data, pointer.mask, PointerSize, PointerSize, pointer.hotX,

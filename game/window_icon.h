@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdint>
 
-namespace runtime {
+namespace game {
 
 inline constexpr int WindowIconSize = 32;
 
 // The icon as 0xAARRGGBB pixels, row after row; transparent around the face.
 std::array<std::uint32_t, WindowIconSize * WindowIconSize> WindowIconPixels();
 
-} // namespace runtime
+} // namespace game

@@ -1,8 +1,8 @@
-#include "runtime/core/window_icon.h"
+#include "game/window_icon.h"
 
 #include <string_view>
 
-namespace runtime {
+namespace game {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::array<std::uint32_t, WindowIconSize * WindowIconSize> WindowIconPixels() {
     return pixels;
 }
 
-} // namespace runtime
+} // namespace game
