@@ -17,6 +17,7 @@ namespace runtime {
 std::int32_t KeyLineShown = 0;
 std::int32_t KeyLineDrawn = 0;
 std::int32_t KeyLineDirty = 0;
+std::int32_t KeyLinePrinting = 0;
 
 namespace {
 

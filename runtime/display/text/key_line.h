@@ -15,6 +15,8 @@ extern std::int32_t KeyLineShown;
 extern std::int32_t KeyLineDrawn;
 // The line must be redrawn (if shown): set by a mode change, a clear and a label change.
 extern std::int32_t KeyLineDirty;
+// 1 while the line prints its labels: text output then prints control characters as glyphs.
+extern std::int32_t KeyLinePrinting;
 
 inline constexpr std::uint32_t LongestKeyLabel = 15;
 

@@ -11,11 +11,10 @@
 #include "runtime/display/pages/image_table.h"
 #include "runtime/display/pages/selections.h"
 #include "runtime/display/text/detail/glyph_drawing.h"
+#include "runtime/display/text/key_line.h"
 #include "runtime/display/text/screen_clear.h"
 
 namespace runtime {
-
-std::int32_t KeyLinePrinting = 0;
 
 namespace {
 

@@ -10,10 +10,6 @@
 
 namespace runtime {
 
-// Set by the function-key label line while it prints labels: control characters are then
-// printed as glyphs.
-extern std::int32_t KeyLinePrinting;
-
 // How long the bell holds the program.
 inline constexpr std::uint32_t BellDelayMs = 250;
 
