@@ -20,7 +20,6 @@
 #include "runtime/input/keys/key_reads.h"
 #include "runtime/input/line_input/input_targets.h"
 #include "runtime/input/line_input/line_input.h"
-#include "runtime/input/line_input/random_seed.h"
 #include "runtime/program/program_end.h"
 #include "runtime/program/routine.h"
 #include "runtime/values/number_text.h"

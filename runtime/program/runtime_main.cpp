@@ -21,6 +21,7 @@
 #include "runtime/input/keys/key_buffer.h"
 #include "runtime/input/keys/key_repeat.h"
 #include "runtime/input/keys/lock_sync.h"
+#include "runtime/input/line_input/seed_prompt.h"
 #include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
@@ -28,6 +29,7 @@
 #include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
+#include "runtime/values/random.h"
 #include "runtime/values/string_store.h"
 
 namespace runtime {
@@ -89,6 +91,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, Window
 
     SetContinueHook(RestoreWindowAfterDialog);
     SetBellToneHook(QueueBellTone);
+    SetSeedPromptHook(AskPlayerForSeed);
     PrepareMixer();
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
