@@ -18,16 +18,6 @@ namespace runtime {
 
 namespace {
 
-constexpr std::uint32_t Bell = 7;
-constexpr std::uint32_t Tab = 9;
-constexpr std::uint32_t LineFeed = 10;
-constexpr std::uint32_t Home = 11;
-constexpr std::uint32_t FormFeed = 12;
-constexpr std::uint32_t CarriageReturn = 13;
-constexpr std::uint32_t CursorRight = 28;
-constexpr std::uint32_t CursorLeft = 29;
-constexpr std::uint32_t CursorUp = 30;
-constexpr std::uint32_t CursorDown = 31;
 constexpr std::uint32_t Space = 32;
 constexpr int TabStopColumns = 8;
 constexpr int ProportionalTabPixels = 64;
@@ -146,37 +136,37 @@ void MoveCursorLeft(ImageSurface& image) {
 bool ActOnControl(std::uint32_t code, bool lastCharacter, std::int32_t newline, bool& wrapped) {
     ImageSurface& image = *DestinationImage.Get();
     switch (code) {
-    case CursorRight:
+    case CursorRightCharacter:
         MoveCursorRight(image);
         return true;
-    case CursorLeft:
+    case CursorLeftCharacter:
         MoveCursorLeft(image);
         return true;
-    case CursorUp:
+    case CursorUpCharacter:
         if (image.viewTop < image.cursorRow && image.cursorRow <= image.viewBottom) {
             --image.cursorRow;
         }
         return true;
-    case CursorDown:
+    case CursorDownCharacter:
         if (image.viewTop <= image.cursorRow && image.cursorRow < image.viewBottom) {
             ++image.cursorRow;
         }
         return true;
-    case FormFeed:
+    case FormFeedCharacter:
         ClearScreen(0, 0, 0);
         return true;
-    case Home:
+    case HomeCharacter:
         image.cursorColumn = 1;
         image.cursorRow = image.viewTop;
         return true;
-    case Tab:
+    case TabCharacter:
         wrapped = PrintTab(lastCharacter, newline);
         return true;
-    case Bell:
+    case BellCharacter:
         RingBell();
         return true;
-    case LineFeed:
-    case CarriageReturn:
+    case LineFeedCharacter:
+    case CarriageReturnCharacter:
         NewLine();
         return true;
     default:

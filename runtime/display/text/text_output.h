@@ -10,6 +10,21 @@
 
 namespace runtime {
 
+// The PC console's control characters. Text output acts on all of them but the backspace, which
+// it prints as a glyph; line input edits with the bell, backspace, tab and carriage return and
+// ignores the others.
+inline constexpr std::uint8_t BellCharacter = 7;
+inline constexpr std::uint8_t BackspaceCharacter = 8;
+inline constexpr std::uint8_t TabCharacter = 9;
+inline constexpr std::uint8_t LineFeedCharacter = 10;
+inline constexpr std::uint8_t HomeCharacter = 11;
+inline constexpr std::uint8_t FormFeedCharacter = 12;
+inline constexpr std::uint8_t CarriageReturnCharacter = 13;
+inline constexpr std::uint8_t CursorRightCharacter = 28;
+inline constexpr std::uint8_t CursorLeftCharacter = 29;
+inline constexpr std::uint8_t CursorUpCharacter = 30;
+inline constexpr std::uint8_t CursorDownCharacter = 31;
+
 // How long the bell holds the program.
 inline constexpr std::uint32_t BellDelayMs = 250;
 

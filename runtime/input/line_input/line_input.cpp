@@ -28,14 +28,10 @@ constexpr std::uint32_t KeyPollMs = 10;
 constexpr std::uint32_t LastRefreshPollMs = 1;
 constexpr std::size_t TabStop = 8;
 
-constexpr std::uint8_t BellKey = 7;
-constexpr std::uint8_t BackspaceKey = 8;
-constexpr std::uint8_t TabKey = 9;
-constexpr std::uint8_t EnterKey = 13;
-
 // Control keys that would move the cursor or clear the page: not typed.
 bool IsIgnoredKey(std::uint8_t key) {
-    return key == 10 || key == 11 || key == 12 || (key >= 28 && key <= 31);
+    return key == LineFeedCharacter || key == HomeCharacter || key == FormFeedCharacter ||
+           (key >= CursorRightCharacter && key <= CursorDownCharacter);
 }
 
 struct LineInput {
@@ -193,19 +189,19 @@ bool EditLine(LineInput& input) {
             return false;
         }
         switch (*key) {
-        case EnterKey:
+        case CarriageReturnCharacter:
             return true;
-        case BackspaceKey:
+        case BackspaceCharacter:
             if (!input.typedText.empty()) {
                 input.typedText.pop_back();
                 Redraw(input);
             }
             break;
-        case TabKey:
+        case TabCharacter:
             input.pendingTabSpaces += TabStop - input.acceptedText.size() % TabStop;
             break;
-        case BellKey: {
-            const char bell = static_cast<char>(BellKey);
+        case BellCharacter: {
+            const char bell = static_cast<char>(BellCharacter);
             PrintCharacters(&bell, 1, 0);
             break;
         }
