@@ -7,19 +7,6 @@ namespace {
 constexpr std::size_t MostHexadecimalDigits = 16;
 constexpr std::size_t MostOctalDigits = 22;
 
-int HexadecimalDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 bool ParseHexadecimal(std::string_view digits, std::uint64_t& value) {
     if (digits.size() > MostHexadecimalDigits) {
         return false;
@@ -50,6 +37,19 @@ bool ParseOctal(std::string_view digits, std::uint64_t& value) {
 }
 
 } // namespace
+
+int HexadecimalDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
 
 int ParseRadixLiteral(std::string_view text, std::uint64_t& value) {
     value = 0;

@@ -16,4 +16,7 @@ inline constexpr int OctalLiteral = 2;
 // or 1 (anything longer would not fit in 64 bits).
 int ParseRadixLiteral(std::string_view text, std::uint64_t& value);
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int HexadecimalDigit(char c);
+
 } // namespace runtime
