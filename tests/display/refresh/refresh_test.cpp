@@ -16,6 +16,7 @@
 #include "runtime/display/refresh/display_hooks.h"
 #include "runtime/display/refresh/pointer.h"
 #include "runtime/display/refresh/window_geometry.h"
+#include "tests/display/refresh/shown_page.h"
 
 namespace runtime {
 namespace {
@@ -27,7 +28,7 @@ constexpr int CellWidth = 8;
 constexpr int CellHeight = 16;
 
 // A visible page built by hand: its cells or pixels and its palette live in the fixture.
-class RefreshTest : public ::testing::Test {
+class RefreshTest : public ::testing::Test, protected testing_pages::ShownPage {
 protected:
     void SetUp() override {
         platform::null::Reset();
@@ -47,42 +48,11 @@ protected:
 
     // An 80 x 25 text page in font 16, every cell a space on attribute 0x17.
     void ShowTextPage(int columns = Columns, int rows = Rows, int font = 16) {
-        bytes.assign(static_cast<std::size_t>(columns * rows * 2), 0);
+        ShowBlankTextPage(columns, rows, font);
         for (std::size_t at = 0; at < bytes.size(); at += 2) {
             bytes[at] = ' ';
             bytes[at + 1] = 0x17;
         }
-        page = ImageSurface{};
-        page.inUse = 1;
-        page.isText = 1;
-        page.width = static_cast<std::uint16_t>(columns);
-        page.height = static_cast<std::uint16_t>(rows);
-        page.bytesPerPixel = 2;
-        page.bitsPerPixel = 16;
-        page.mode = 0;
-        page.font = font;
-        page.cursorColumn = 1;
-        page.cursorRow = 1;
-        page.cursorStart = 4;
-        page.cursorStop = 4;
-        page.pixels = bytes.data();
-        page.palette = palette.data();
-        DisplayImage.Set(0, &page);
-    }
-
-    // A 320 x 200 page of mode 1, 2 bits a pixel, all colour 0.
-    void ShowPixelPage() {
-        bytes.assign(320 * 200, 0);
-        page = ImageSurface{};
-        page.inUse = 1;
-        page.width = 320;
-        page.height = 200;
-        page.bytesPerPixel = 1;
-        page.bitsPerPixel = 2;
-        page.mode = 1;
-        page.pixels = bytes.data();
-        page.palette = palette.data();
-        DisplayImage.Set(0, &page);
     }
 
     void SetCell(int column, int row, std::uint8_t code, std::uint8_t attribute) {
@@ -111,9 +81,6 @@ protected:
     }
 
     static constexpr std::uint32_t Marker = 0x00ABCDEF;
-    std::vector<std::uint32_t> palette = std::vector<std::uint32_t>(256);
-    std::vector<std::uint8_t> bytes;
-    ImageSurface page;
 };
 
 TEST_F(RefreshTest, FirstPassSizesTheWindowAfterTheTextPageAndDrawsItAll) {
@@ -342,7 +309,7 @@ TEST_F(RefreshTest, PalettePageInFullScreenIsDrawnAsCentredTwoByTwoBlocks) {
         {800, 600}
     });
     FullScreenRequest = 1;
-    ShowPixelPage();
+    ShowBlankPalettePage();
     bytes[0] = 1;
     bytes[1] = 2;
     bytes[320] = 3;
@@ -368,7 +335,7 @@ TEST_F(RefreshTest, PalettePageInFullScreenIsDrawnAsCentredTwoByTwoBlocks) {
 }
 
 TEST_F(RefreshTest, UnchangedPalettePagePresentsNothingUntilAByteOrColourChanges) {
-    ShowPixelPage();
+    ShowBlankPalettePage();
     RefreshDisplay();
     RefreshDisplay();
     EXPECT_EQ(Presented(), 1);
@@ -386,7 +353,7 @@ TEST_F(RefreshTest, UnchangedPalettePagePresentsNothingUntilAByteOrColourChanges
 }
 
 TEST_F(RefreshTest, ModeTenSetsItsFirstFourColoursFromTheAttributesInEntriesFourToSeven) {
-    ShowPixelPage();
+    ShowBlankPalettePage();
     page.mode = 10;
     palette[4] = 0;
     palette[5] = 2;
@@ -404,7 +371,7 @@ TEST_F(RefreshTest, SwappedChannelMasksAreConvertedIntoTheWindow) {
     // Given a window surface that stores red in the low byte
     platform::null::Get().frameBuffer.redMask = 0x0000FF;
     platform::null::Get().frameBuffer.blueMask = 0xFF0000;
-    ShowPixelPage();
+    ShowBlankPalettePage();
     palette[1] = 0x00102030;
     bytes[0] = 1;
     // When drawn
@@ -415,7 +382,7 @@ TEST_F(RefreshTest, SwappedChannelMasksAreConvertedIntoTheWindow) {
 
 TEST_F(RefreshTest, ShownOverlaySitsTopRightAndForcesAFullRedrawEveryPass) {
     // Given a drawn page and a 10-pixel composition shown
-    ShowPixelPage();
+    ShowBlankPalettePage();
     RefreshDisplay();
     CompositionOverlay.pixels[0] = 0x00123456;
     OverlayWidth = 10;
