@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runtime/display/circles.h"
-#include "runtime/display/detail/ellipse_walk.h"
-#include "runtime/display/image_surface.h"
-#include "runtime/display/selections.h"
+#include "runtime/display/drawing/circles.h"
+#include "runtime/display/drawing/detail/ellipse_walk.h"
+#include "runtime/display/pages/image_surface.h"
+#include "runtime/display/pages/selections.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
-#include "runtime/input/key_buffer.h"
+#include "runtime/input/keys/key_buffer.h"
 #include "runtime/program/runtime_main.h"
 
 namespace {
@@ -35,5 +35,5 @@ void WatchKeyBuffer() {
 } // namespace
 
 int main(int argumentCount, char** arguments) {
-    return runtime::RuntimeMain(argumentCount, arguments, WatchKeyBuffer);
+    return runtime::RuntimeMain(argumentCount, arguments, WatchKeyBuffer, {});
 }

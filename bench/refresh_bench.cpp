@@ -7,22 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/null/null_platform.h"
-#include "runtime/display/font_table.h"
-#include "runtime/display/glyphs.h"
-#include "runtime/display/image_surface.h"
-#include "runtime/display/refresh.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/display/selections.h"
-#include "runtime/display/window_geometry.h"
+#include "runtime/display/fonts/font_table.h"
+#include "runtime/display/fonts/glyphs.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/display/pages/selections.h"
+#include "runtime/display/refresh/refresh.h"
+#include "runtime/display/refresh/window_geometry.h"
+#include "tests/display/refresh/shown_page.h"
 
 namespace {
 
-// A visible page whose bytes and palette live here.
-struct BenchPage {
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint32_t> palette = std::vector<std::uint32_t>(256);
-    runtime::ImageSurface page;
-};
+using BenchPage = testing_pages::ShownPage;
 
 void ResetDisplay(bool fullScreen) {
     platform::null::Reset();
@@ -38,46 +33,19 @@ void ResetDisplay(bool fullScreen) {
 
 // 80 x 25 cells in font 16, filled with text.
 void ShowTextPage(BenchPage& shown) {
-    shown.bytes.assign(80 * 25 * 2, 0);
+    shown.ShowBlankTextPage(80, 25, 16);
     for (std::size_t at = 0; at < shown.bytes.size(); at += 2) {
         shown.bytes[at] = static_cast<std::uint8_t>('A' + at / 2 % 26);
         shown.bytes[at + 1] = 0x07;
     }
-    runtime::ImageSurface& page = shown.page;
-    page = runtime::ImageSurface{};
-    page.inUse = 1;
-    page.isText = 1;
-    page.width = 80;
-    page.height = 25;
-    page.bytesPerPixel = 2;
-    page.bitsPerPixel = 16;
-    page.font = 16;
-    page.cursorColumn = 1;
-    page.cursorRow = 1;
-    page.cursorStart = 4;
-    page.cursorStop = 4;
-    page.pixels = shown.bytes.data();
-    page.palette = shown.palette.data();
-    runtime::DisplayImage.Set(0, &page);
 }
 
 // 320 x 200 in mode 1 (2 bits a pixel), in stripes of its four colours.
 void ShowPalettePage(BenchPage& shown) {
-    shown.bytes.assign(320 * 200, 0);
+    shown.ShowBlankPalettePage();
     for (std::size_t at = 0; at < shown.bytes.size(); ++at) {
         shown.bytes[at] = static_cast<std::uint8_t>(at / 7 % 4);
     }
-    runtime::ImageSurface& page = shown.page;
-    page = runtime::ImageSurface{};
-    page.inUse = 1;
-    page.width = 320;
-    page.height = 200;
-    page.bytesPerPixel = 1;
-    page.bitsPerPixel = 2;
-    page.mode = 1;
-    page.pixels = shown.bytes.data();
-    page.palette = shown.palette.data();
-    runtime::DisplayImage.Set(0, &page);
 }
 
 void IncrementalTextPassOneCell(benchmark::State& state) {

@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "runtime/input/key_buffer.h"
-#include "runtime/input/key_reads.h"
+#include "runtime/input/keys/key_buffer.h"
+#include "runtime/input/keys/key_reads.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
 #include "runtime/values/timer.h"

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "runtime/core/errors.h"
-#include "runtime/input/input_fields.h"
-#include "runtime/input/input_targets.h"
+#include "runtime/input/line_input/input_fields.h"
+#include "runtime/input/line_input/input_targets.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
 

@@ -9,11 +9,11 @@
 
 #include "platform/sdl/sdl_keys.h"
 #include "runtime/core/run_state.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/input/held_keys.h"
-#include "runtime/input/key_buffer.h"
-#include "runtime/input/key_hooks.h"
-#include "runtime/input/key_translation.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/input/keys/detail/held_keys.h"
+#include "runtime/input/keys/detail/key_hooks.h"
+#include "runtime/input/keys/key_buffer.h"
+#include "runtime/input/keys/key_translation.h"
 #include "runtime/values/conventional_memory.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "game/printing.h"
 
-#include "runtime/display/text_cursor.h"
-#include "runtime/display/text_output.h"
+#include "runtime/display/text/text_cursor.h"
+#include "runtime/display/text/text_output.h"
 #include "runtime/values/string_store.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // Operations of the display: images, pages, screen modes and text output.
-#include "runtime/display/images.h"
-#include "runtime/display/screen_mode.h"
+#include "runtime/display/pages/images.h"
+#include "runtime/display/text/screen_mode.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {

@@ -9,10 +9,10 @@
 //   SetPixel x y colour   writes one pixel (pixel positions, clipped to the graphics view).
 //   GetPixel x y          prints the pixel's value; a position outside the image raises 5.
 #include "runtime/core/errors.h"
-#include "runtime/display/circles.h"
-#include "runtime/display/lines.h"
-#include "runtime/display/pixels.h"
-#include "runtime/display/selections.h"
+#include "runtime/display/drawing/circles.h"
+#include "runtime/display/drawing/lines.h"
+#include "runtime/display/drawing/pixels.h"
+#include "runtime/display/pages/selections.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {

@@ -43,5 +43,5 @@ int main(int argumentCount, char** arguments) {
         std::fprintf(stderr, "scriptrun: %s: %s\n", arguments[scriptIndex], error.c_str());
         return 2;
     }
-    return runtime::RuntimeMain(argumentCount, arguments, scriptrun::RunScript);
+    return runtime::RuntimeMain(argumentCount, arguments, scriptrun::RunScript, {});
 }

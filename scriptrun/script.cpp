@@ -7,22 +7,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "runtime/input/line_input/radix_literal.h"
+
 namespace scriptrun {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool ParseQuoted(std::string_view text, std::size_t& position, std::string& bytes,
                  std::string& error) {
@@ -42,10 +31,11 @@ bool ParseQuoted(std::string_view text, std::size_t& position, std::string& byte
         const char escape = text[position++];
         if (escape == '"' || escape == '\\') {
             bytes += escape;
-        } else if (escape == 'x' && position + 1 < text.size() && HexDigit(text[position]) >= 0 &&
-                   HexDigit(text[position + 1]) >= 0) {
-            bytes +=
-                static_cast<char>(HexDigit(text[position]) * 16 + HexDigit(text[position + 1]));
+        } else if (escape == 'x' && position + 1 < text.size() &&
+                   runtime::HexadecimalDigit(text[position]) >= 0 &&
+                   runtime::HexadecimalDigit(text[position + 1]) >= 0) {
+            bytes += static_cast<char>(runtime::HexadecimalDigit(text[position]) * 16 +
+                                       runtime::HexadecimalDigit(text[position + 1]));
             position += 2;
         } else {
             error = "unknown escape \\" + std::string(1, escape);

@@ -16,16 +16,16 @@
 #include <string>
 
 #include "runtime/core/errors.h"
-#include "runtime/display/font_loading.h"
-#include "runtime/display/font_table.h"
-#include "runtime/display/key_line.h"
-#include "runtime/display/screen_clear.h"
-#include "runtime/display/selections.h"
-#include "runtime/display/text_colours.h"
-#include "runtime/display/text_cursor.h"
-#include "runtime/display/text_output.h"
-#include "runtime/display/text_view.h"
-#include "runtime/display/text_width.h"
+#include "runtime/display/fonts/font_loading.h"
+#include "runtime/display/fonts/font_table.h"
+#include "runtime/display/pages/selections.h"
+#include "runtime/display/text/key_line.h"
+#include "runtime/display/text/screen_clear.h"
+#include "runtime/display/text/text_colours.h"
+#include "runtime/display/text/text_cursor.h"
+#include "runtime/display/text/text_output.h"
+#include "runtime/display/text/text_view.h"
+#include "runtime/display/text/text_width.h"
 #include "scriptrun/operations.h"
 
 namespace scriptrun {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/input/random_seed.h"
 #include "runtime/values/number_text.h"
 #include "runtime/values/random.h"
 #include "runtime/values/string_operations.h"

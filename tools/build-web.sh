@@ -49,9 +49,9 @@ build_programs() {
 # which the emscripten build has not. Rebuilt when its sources change.
 draw_icons() {
     local tool=$work/host/make_icons
-    local sources=("$root/tools/make_icons.cpp" "$root/runtime/core/window_icon.cpp")
+    local sources=("$root/tools/make_icons.cpp" "$root/game/window_icon.cpp")
     local source
-    for source in "${sources[@]}" "$root/runtime/core/window_icon.h"; do
+    for source in "${sources[@]}" "$root/game/window_icon.h"; do
         if [ ! "$tool" -nt "$source" ]; then
             mkdir -p "$work/host"
             c++ -std=c++20 -O2 -I"$root" "${sources[@]}" -lpng -o "$tool"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/window_icon.h"
+#include "game/window_icon.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ constexpr int DesktopIconSizes[] = {32, 64, 128};
 
 // The window icon enlarged by a whole factor, as RGBA bytes row after row.
 std::vector<std::uint8_t> EnlargedIcon(int size) {
-    const auto picture = runtime::WindowIconPixels();
-    const int factor = size / runtime::WindowIconSize;
+    const auto picture = game::WindowIconPixels();
+    const int factor = size / game::WindowIconSize;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const std::uint32_t argb = picture[static_cast<std::size_t>(
-                (y / factor) * runtime::WindowIconSize + x / factor)];
+            const std::uint32_t argb =
+                picture[static_cast<std::size_t>((y / factor) * game::WindowIconSize + x / factor)];
             std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
             pixel[0] = static_cast<std::uint8_t>(argb >> 16);
             pixel[1] = static_cast<std::uint8_t>(argb >> 8);
@@ -59,7 +59,7 @@ int SizeArgument(const char* text) {
     char* end = nullptr;
     const long size = std::strtol(text, &end, 10);
     const bool whole = *end == '\0' && size > 0 && size <= 4096;
-    return whole && size % runtime::WindowIconSize == 0 ? static_cast<int>(size) : 0;
+    return whole && size % game::WindowIconSize == 0 ? static_cast<int>(size) : 0;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ int main(int argumentCount, char** arguments) {
             const int size = SizeArgument(arguments[index]);
             if (size == 0) {
                 std::fprintf(stderr, "make_icons: %s is not a multiple of %d pixels\n",
-                             arguments[index], runtime::WindowIconSize);
+                             arguments[index], game::WindowIconSize);
                 return 2;
             }
             sizes.push_back(size);

@@ -6,7 +6,7 @@
 #include "runtime/core/program_stop.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/timer_slots.h"
-#include "runtime/input/key_buffer.h"
+#include "runtime/input/keys/key_buffer.h"
 
 namespace runtime {
 

@@ -3,32 +3,33 @@
 #include <filesystem>
 #include <system_error>
 
-#include "inputmethod/input_method_pass.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/temp_stack.h"
 #include "runtime/core/timer_slots.h"
-#include "runtime/core/window_icon.h"
-#include "runtime/display/font_table.h"
-#include "runtime/display/glyphs.h"
-#include "runtime/display/image_table.h"
-#include "runtime/display/pointer.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/display/screen_mode.h"
-#include "runtime/display/text_output.h"
-#include "runtime/display/truetype_glyph.h"
-#include "runtime/display/window_geometry.h"
-#include "runtime/input/key_buffer.h"
-#include "runtime/input/key_repeat.h"
-#include "runtime/input/lock_sync.h"
+#include "runtime/display/fonts/font_table.h"
+#include "runtime/display/fonts/glyphs.h"
+#include "runtime/display/fonts/truetype_glyph.h"
+#include "runtime/display/pages/image_table.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/display/refresh/pointer.h"
+#include "runtime/display/refresh/window_geometry.h"
+#include "runtime/display/text/screen_mode.h"
+#include "runtime/display/text/text_output.h"
+#include "runtime/input/keys/key_buffer.h"
+#include "runtime/input/keys/key_repeat.h"
+#include "runtime/input/keys/lock_sync.h"
+#include "runtime/input/line_input/seed_prompt.h"
+#include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
+#include "runtime/values/random.h"
 #include "runtime/values/string_store.h"
 
 namespace runtime {
@@ -44,15 +45,16 @@ void EnterProgramFolder() {
     }
 }
 
-void DressWindow() {
-    const auto icon = WindowIconPixels();
-    platform::SetWindowIcon(icon.data(), WindowIconSize, WindowIconSize);
+void DressWindow(const WindowIcon& icon) {
+    if (icon.pixels != nullptr) {
+        platform::SetWindowIcon(icon.pixels, icon.width, icon.height);
+    }
     platform::SetWindowCaption("Untitled");
 }
 
 } // namespace
 
-int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, WindowIcon icon) {
     ResetTimerSlots();
     EnterProgramFolder();
     ResetFontTable();
@@ -81,7 +83,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
     SetFullScreenModes(platform::ListFullScreenModes());
     SetKeyRepeat(true);
     ResetKeyBuffer();
-    DressWindow();
+    DressWindow(icon);
     ResetMouseRecord();
     const PointerImage pointer = MakePointerImage(PointerPicture);
     platform::SetPointerImage(pointer.data, pointer.mask, PointerSize, PointerSize, pointer.hotX,
@@ -89,6 +91,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
 
     SetContinueHook(RestoreWindowAfterDialog);
     SetBellToneHook(QueueBellTone);
+    SetSeedPromptHook(AskPlayerForSeed);
     PrepareMixer();
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);

@@ -2,6 +2,8 @@
 // screen, starts the program and timer threads, and turns the main thread into the event loop.
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/program/program_thread.h"
 
 namespace runtime {
@@ -10,8 +12,16 @@ namespace runtime {
 inline constexpr int ExitWindowSystemFailed = 100;
 inline constexpr int ExitTrueTypeFailed = 7000;
 
-// Runs the program `routine` on the runtime. Returns the process's exit code: 0 after the
-// program ends or the window is closed, a start-up failure code otherwise.
-int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine);
+// The program's window icon: 0xAARRGGBB pixels, row after row. A program without one leaves
+// `pixels` null and gets the system's.
+struct WindowIcon {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Runs the program `routine` on the runtime in a window with `icon`. Returns the process's exit
+// code: 0 after the program ends or the window is closed, a start-up failure code otherwise.
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, WindowIcon icon);
 
 } // namespace runtime

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
-#include "runtime/display/text_output.h"
+#include "runtime/display/text/text_output.h"
 #include "runtime/sound/audio_start.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"

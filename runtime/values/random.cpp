@@ -10,6 +10,8 @@ std::uint32_t RandomState = InitialRandomState;
 
 namespace {
 
+SeedPromptHook SeedPrompt = nullptr;
+
 // The bits of a floating-point value (std::bit_cast, which the web edition's standard library
 // lacks).
 template <typename Bits, typename Value> Bits BitsOf(Value value) {
@@ -47,6 +49,29 @@ void SeedRandomFromInteger(std::int16_t seed) {
         return;
     }
     SetSeedWord(static_cast<std::uint16_t>(seed), RandomState);
+}
+
+void SetSeedPromptHook(SeedPromptHook hook) {
+    SeedPrompt = hook;
+}
+
+void SeedRandom(double value, std::int32_t kind) {
+    if (ErrorPending()) {
+        return;
+    }
+    switch (kind) {
+    case SeedAskPlayer:
+        if (SeedPrompt != nullptr) {
+            SeedRandomFromInteger(SeedPrompt());
+        }
+        break;
+    case SeedFromValue:
+    case SeedResetFromValue:
+        SeedRandomFromValue(value, kind == SeedFromValue);
+        break;
+    default:
+        break;
+    }
 }
 
 float NextRandom(float x, bool given) {

@@ -1,4 +1,4 @@
-#include "inputmethod/composition_drawing.h"
+#include "runtime/inputmethod/composition_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "inputmethod/input_method.h"
-#include "runtime/display/truetype_glyph.h"
+#include "runtime/display/fonts/truetype_glyph.h"
 
 namespace inputmethod {
 

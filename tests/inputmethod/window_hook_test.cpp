@@ -1,18 +1,18 @@
-#include "inputmethod/window_hook.h"
+#include "runtime/inputmethod/window_hook.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../input/keyboard_fixture.h"
-#include "inputmethod/dead_keys.h"
 #include "inputmethod/input_method.h"
-#include "inputmethod/input_method_pass.h"
 #include "platform/null/null_platform.h"
-#include "runtime/display/composition_overlay.h"
-#include "runtime/display/truetype_glyph.h"
+#include "runtime/display/fonts/truetype_glyph.h"
+#include "runtime/display/refresh/composition_overlay.h"
+#include "runtime/inputmethod/dead_keys.h"
+#include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
+#include "tests/input/keys/keyboard_fixture.h"
 
 namespace inputmethod {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../input/keyboard_fixture.h"
+#include "tests/input/keys/keyboard_fixture.h"
 
 namespace platform::sdl {
 

@@ -8,10 +8,10 @@
 
 #include "runtime/core/run_state.h"
 #include "runtime/core/timer_slots.h"
-#include "runtime/display/refresh_handshake.h"
-#include "runtime/input/key_buffer.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/input/keys/key_buffer.h"
 #include "runtime/program/program_thread.h"
-#include "tests/display/text_fixture.h"
+#include "tests/display/text/text_fixture.h"
 
 namespace runtime {
 namespace {

@@ -10,7 +10,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/timer_slots.h"
-#include "runtime/input/key_buffer.h"
+#include "runtime/input/keys/key_buffer.h"
 #include "runtime/program/routine.h"
 #include "runtime/values/string_store.h"
 

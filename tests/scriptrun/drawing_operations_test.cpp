@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scriptrun/operations.h"
-#include "tests/display/drawing_fixture.h"
+#include "tests/display/drawing/drawing_fixture.h"
 
 namespace scriptrun {
 namespace {

@@ -53,6 +53,29 @@ TEST_F(Random, SeedingFoldsTheUpperHalfOfTheDoubleAboveTheLowByte) {
     EXPECT_EQ(RandomState, 0xFFFF00u);
 }
 
+TEST_F(Random, SeedRandomPicksTheSeedingByKind) {
+    // The player "types" -1; kinds 1 and 3 fold 12345.5 to 0x5C08.
+    SetSeedPromptHook([] { return std::int16_t{-1}; });
+    const struct {
+        std::int32_t kind;
+        std::uint32_t expected;
+    } cases[] = {
+        {SeedAskPlayer,      0xFFFFEFu},
+        {SeedFromValue,      0x5C08EFu},
+        {SeedResetFromValue, 0x5C0800u},
+        {2,                  0xABCDEFu},
+    };
+    for (const auto& c : cases) {
+        RandomState = 0xABCDEF;
+        SeedRandom(12345.5, c.kind);
+        EXPECT_EQ(RandomState, c.expected) << "kind " << c.kind;
+    }
+    SetSeedPromptHook(nullptr);
+    RandomState = 0xABCDEF;
+    SeedRandom(12345.5, SeedAskPlayer);
+    EXPECT_EQ(RandomState, 0xABCDEFu) << "no prompt installed";
+}
+
 TEST_F(Random, NothingHappensWhileAnErrorIsPending) {
     PendingError = IllegalFunctionCall;
     EXPECT_EQ(NextRandom(1, true), 0.0f);

@@ -1,9 +1,0 @@
-#include "runtime/display/selections.h"
-
-namespace runtime {
-
-Selection DestinationImage;
-Selection SourceImage;
-Selection DisplayImage;
-
-} // namespace runtime
