@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "runtime/display/refresh.h"
-#include "runtime/display/refresh_handshake.h"
+#include "runtime/display/pages/refresh_handshake.h"
+#include "runtime/display/refresh/refresh.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_state.h"
