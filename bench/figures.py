@@ -17,9 +17,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE,
 os.environ["PUSTULON_BUILD_DIR"] = BUILD
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
+from game_driver import (FORBIDDEN_BRANDS, STORY_LAST_ROW, text, tone_wav,  # noqa: E402
+                         wait_for_fresh_brand, without_star_border)
 from harness import Program, program_path  # noqa: E402
-from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, text, tone_wav,  # noqa: E402
-                       wait_for_fresh_brand, without_star_border)
 from xserver import XServer  # noqa: E402
 
 KEY_TRIALS = 40

@@ -14,8 +14,8 @@ import xml.etree.ElementTree as ElementTree
 import numpy as np
 from PIL import Image
 
+from game_driver import title_logo_shown
 from harness import BUILD, SANITIZER_BUILD, TIME_FACTOR, Program, ProgramTestCase
-from test_game import title_logo_shown
 
 PROGRAM_FOLDER = "usr/lib/games/pustulon"
 PROGRAM_FOLDER_FILES = ("pustulon", "libpustulon-inputmethod.so", "zit.wav", "fhg.wav",
