@@ -2,6 +2,8 @@
 // screen, starts the program and timer threads, and turns the main thread into the event loop.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/program/program_thread.h"
 
 namespace runtime {
@@ -9,9 +11,22 @@ namespace runtime {
 // Exit codes of start-up failures.
 inline constexpr int ExitWindowSystemFailed = 100;
 inline constexpr int ExitTrueTypeFailed = 7000;
+inline constexpr int ExitUnknownOption = 2;
 
-// Runs the program `routine` on the runtime. Returns the process's exit code: 0 after the
-// program ends or the window is closed, a start-up failure code otherwise.
-int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine);
+// What a program that takes the runtime's options prints for them.
+struct ProgramTexts {
+    std::string_view name;    // as the user types it, naming the program in a complaint
+    std::string_view help;    // --help: usage, keys, where the manual is
+    std::string_view version; // --version: one line
+};
+
+// Runs the program `routine` on the runtime. With `texts`, the options before the program's
+// arguments are read first (command_line.h): --help and --version print on standard output and
+// end with 0, an unknown option is named on standard error and ends with ExitUnknownOption,
+// all before the window system starts. Without, the whole command line is the program's.
+// Returns the process's exit code: 0 after the program ends or the window is closed, a start-up
+// failure code otherwise.
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine,
+                const ProgramTexts* texts);
 
 } // namespace runtime
