@@ -17,9 +17,9 @@ BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE,
 os.environ["PUSTULON_BUILD_DIR"] = BUILD
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
+from game_driver import (FORBIDDEN_BRANDS, STORY_LAST_ROW, text, tone_wav,  # noqa: E402
+                         wait_for_fresh_brand, without_star_border)
 from harness import Program, program_path  # noqa: E402
-from test_game import (FORBIDDEN_BRANDS, STORY_LAST_ROW, text, tone_wav,  # noqa: E402
-                       wait_for_fresh_brand, without_star_border)
 from xserver import XServer  # noqa: E402
 
 KEY_TRIALS = 40
@@ -130,43 +130,49 @@ def google_benchmark(name, *options):
 def main():
     rows = []
 
-    def row(figure, goal, measured):
-        rows.append((figure, goal, measured))
+    # met: whether the measured value meets the goal; None where the figure has no goal.
+    def row(figure, goal, measured, met=None):
+        rows.append((figure, goal, measured, "" if met is None else "yes" if met else "missed"))
 
     server = XServer(width=1024, height=768)
     folder = tempfile.mkdtemp()
     try:
         to_window, to_buffer = key_latencies(server, folder)
         seen = [value for value in to_window if value >= 0]
-        row("Key press to window, median", "<= 12 ms", f"{statistics.median(seen):.1f} ms")
+        row("Key press to window, median", "<= 12 ms", f"{statistics.median(seen):.1f} ms",
+            statistics.median(seen) <= 12)
         row("Key press to window, 90th percentile", "", f"{percentile(seen, 0.9):.1f} ms")
-        row("Key press to window, worst", "<= 25 ms", f"{max(seen):.1f} ms")
-        row("Key presses never shown", "0", str(len(to_window) - len(seen)))
+        row("Key press to window, worst", "<= 25 ms", f"{max(seen):.1f} ms", max(seen) <= 25)
+        row("Key presses never shown", "0", str(len(to_window) - len(seen)),
+            len(to_window) == len(seen))
         arrived = [value for value in to_buffer if value >= 0]
         row("Key press to key buffer, median", "", f"{statistics.median(arrived):.2f} ms")
-        row("Key press to key buffer, worst", "<= 2 ms", f"{max(arrived):.2f} ms")
+        row("Key press to key buffer, worst", "<= 2 ms", f"{max(arrived):.2f} ms",
+            max(arrived) <= 2)
 
         for state, share in idle_shares(server, folder).items():
-            row(f"Idle share of one core, {state}", "<= 1 %", f"{share:.2f} %")
+            row(f"Idle share of one core, {state}", "<= 1 %", f"{share:.2f} %", share <= 1)
 
         first_frame, peak_megabytes = probe(server, "first-frame", "Untitled", "5",
                                             program_path("pustulon"))
-        row("Start to first frame", "<= 1100 ms", f"{first_frame:.0f} ms")
-        row("Peak resident memory", "<= 40 MB", f"{peak_megabytes:.1f} MB")
+        row("Start to first frame", "<= 1100 ms", f"{first_frame:.0f} ms", first_frame <= 1100)
+        row("Peak resident memory", "<= 40 MB", f"{peak_megabytes:.1f} MB",
+            peak_megabytes <= 40)
     finally:
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
     brand = google_benchmark("wait_bench")["BrandShownFor200Polls/iterations:20/manual_time"]
     row("Brand up for 200 polls of 10 ms, mean of 20", "2.00 s +/- 1 %",
-        f"{brand['real_time'] / 1000:.3f} s")
+        f"{brand['real_time'] / 1000:.3f} s", abs(brand["real_time"] / 1000 - 2.0) <= 0.02)
     row("Brand up, fastest and slowest round", "1.98 to 2.02 s",
-        f"{brand['fastest_s']:.3f} to {brand['slowest_s']:.3f} s")
+        f"{brand['fastest_s']:.3f} to {brand['slowest_s']:.3f} s",
+        brand["fastest_s"] >= 1.98 and brand["slowest_s"] <= 2.02)
 
     strings = google_benchmark("string_bench", "--benchmark_repetitions=5",
                                "--benchmark_report_aggregates_only=true")
     ratio = (strings["StdString_median"]["cpu_time"] / strings["StringStore_median"]["cpu_time"])
-    row("String workload, std::string time / store time", ">= 1.0", f"{ratio:.2f}")
+    row("String workload, std::string time / store time", ">= 1.0", f"{ratio:.2f}", ratio >= 1.0)
 
     passes = google_benchmark("refresh_bench", "--benchmark_repetitions=3",
                               "--benchmark_report_aggregates_only=true")
@@ -178,14 +184,18 @@ def main():
             f"{passes[name + '_median']['cpu_time']:.1f} us")
 
     web = web_figures()
-    row("Web: browser's share of a core, story", "<= 5 %", f"{web['storyShare']:.1f} %")
-    row("Web: browser's share of a core, still prompt", "<= 3 %", f"{web['promptShare']:.1f} %")
+    row("Web: browser's share of a core, story", "<= 5 %", f"{web['storyShare']:.1f} %",
+        web["storyShare"] <= 5)
+    row("Web: browser's share of a core, still prompt", "<= 3 %", f"{web['promptShare']:.1f} %",
+        web["promptShare"] <= 3)
     row("Web: browser's share of a core, a page changing as the prompt's cursor", "measured",
         f"{web['cursorFloorShare']:.1f} %")
     row("Web: browser's share of a core, a page changing 30 times a second", "measured",
         f"{web['borderFloorShare']:.1f} %")
-    row("Web: key to canvas, typing, median", "<= 20 ms", f"{web['typing']['median']:.1f} ms")
-    row("Web: key to canvas, typing, worst", "<= 35 ms", f"{web['typing']['worst']:.1f} ms")
+    row("Web: key to canvas, typing, median", "<= 20 ms", f"{web['typing']['median']:.1f} ms",
+        web["typing"]["median"] <= 20)
+    row("Web: key to canvas, typing, worst", "<= 35 ms", f"{web['typing']['worst']:.1f} ms",
+        web["typing"]["worst"] <= 35)
     row("Web: key to canvas, a page changing in the task after the key, median", "measured",
         f"{web['typingFloor']['median']:.1f} ms")
     row("Web: key to canvas, a page changing in the task after the key, worst", "measured",
@@ -193,13 +203,13 @@ def main():
     row("Web: key to canvas, leaving the story, median", "measured",
         f"{web['story']['median']:.1f} ms")
     row("Web: start click to first logo frame, median", "<= 1000 ms",
-        f"{web['firstFrame']['median']:.0f} ms")
+        f"{web['firstFrame']['median']:.0f} ms", web["firstFrame"]["median"] <= 1000)
 
-    width = max(len(figure) for figure, _, _ in rows)
-    print(f"| {'Figure':<{width}} | Goal           | Measured        |")
-    print(f"|{'-' * (width + 2)}|----------------|-----------------|")
-    for figure, goal, measured in rows:
-        print(f"| {figure:<{width}} | {goal:<14} | {measured:<15} |")
+    width = max(len(figure) for figure, _, _, _ in rows)
+    print(f"| {'Figure':<{width}} | Goal           | Measured        | Goal met |")
+    print(f"|{'-' * (width + 2)}|----------------|-----------------|----------|")
+    for figure, goal, measured, met in rows:
+        print(f"| {figure:<{width}} | {goal:<14} | {measured:<15} | {met:<8} |")
 
 
 if __name__ == "__main__":

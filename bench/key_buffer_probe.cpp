@@ -35,5 +35,5 @@ void WatchKeyBuffer() {
 } // namespace
 
 int main(int argumentCount, char** arguments) {
-    return runtime::RuntimeMain(argumentCount, arguments, WatchKeyBuffer, {});
+    return runtime::RuntimeMain(argumentCount, arguments, WatchKeyBuffer, {}, nullptr);
 }

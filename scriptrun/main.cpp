@@ -43,5 +43,6 @@ int main(int argumentCount, char** arguments) {
         std::fprintf(stderr, "scriptrun: %s: %s\n", arguments[scriptIndex], error.c_str());
         return 2;
     }
-    return runtime::RuntimeMain(argumentCount, arguments, scriptrun::RunScript, {});
+    // The runner reads its own options above; the runtime takes the command line as it stands.
+    return runtime::RuntimeMain(argumentCount, arguments, scriptrun::RunScript, {}, nullptr);
 }

@@ -7,11 +7,14 @@ set -euo pipefail
 program=${1:-build/pustulon}
 seconds=${2:-20}
 
+# The server is ours: the process substitution execs it, so $! is its own id, and only it is
+# ended on exit, never another Xvfb on the machine.
 read_fd=3
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+server=$!
+game=
+trap 'kill $game "$server" 2>/dev/null || true' EXIT
 read -r display <&$read_fd
-server=$(pgrep -n Xvfb)
-trap 'kill "$game" "$server" 2>/dev/null || true' EXIT
 
 DISPLAY=":$display" SDL_AUDIODRIVER=dummy "$program" "${@:3}" 2>/dev/null &
 game=$!

@@ -40,15 +40,34 @@ void RestoreFromHandOverFile(const std::string& name) {
 
 } // namespace
 
-std::string JoinArguments(int argumentCount, const char* const* arguments) {
+std::string JoinArguments(int argumentCount, const char* const* arguments, int first) {
     std::string joined;
-    for (int i = 1; i < argumentCount; ++i) {
-        if (i > 1) {
+    for (int i = first; i < argumentCount; ++i) {
+        if (i > first) {
             joined += ' ';
         }
         joined += arguments[i];
     }
     return joined;
+}
+
+StartOptions ReadStartOptions(int argumentCount, const char* const* arguments) {
+    StartOptions options;
+    if (argumentCount < 2) {
+        return options;
+    }
+    const std::string_view first = arguments[1];
+    if (first == "--") {
+        options.firstArgument = 2;
+    } else if (first == "--help") {
+        options.request = OptionRequest::Help;
+    } else if (first == "--version") {
+        options.request = OptionRequest::Version;
+    } else if (first.size() > 1 && first.front() == '-') {
+        options.request = OptionRequest::Unknown;
+        options.unknownOption = first;
+    }
+    return options;
 }
 
 void ChainHandOver() {

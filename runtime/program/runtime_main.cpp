@@ -1,6 +1,9 @@
 #include "runtime/program/runtime_main.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/files.h"
@@ -52,9 +55,43 @@ void DressWindow(const WindowIcon& icon) {
     platform::SetWindowCaption("Untitled");
 }
 
+void PrintOnStandardOutput(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// Answers the options before anything starts: the exit code when they end the program here.
+std::optional<int> AnswerOptions(const StartOptions& options, const ProgramTexts& texts) {
+    switch (options.request) {
+    case OptionRequest::Help:
+        PrintOnStandardOutput(texts.help);
+        return 0;
+    case OptionRequest::Version:
+        PrintOnStandardOutput(texts.version);
+        return 0;
+    case OptionRequest::Unknown:
+        platform::ReportStartFailure(std::string(texts.name) + ": unknown option " +
+                                     std::string(options.unknownOption) + " (" +
+                                     std::string(texts.name) + " --help lists the options)");
+        return ExitUnknownOption;
+    case OptionRequest::None:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, WindowIcon icon) {
+int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, WindowIcon icon,
+                const ProgramTexts* texts) {
+    int firstArgument = 1;
+    if (texts != nullptr) {
+        const StartOptions options = ReadStartOptions(argumentCount, arguments);
+        if (const std::optional<int> exitCode = AnswerOptions(options, *texts)) {
+            return *exitCode;
+        }
+        firstArgument = options.firstArgument;
+    }
     ResetTimerSlots();
     EnterProgramFolder();
     ResetFontTable();
@@ -62,7 +99,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, Window
     CreateTempStack();
     ClearConventionalMemory();
     ResetStringStores();
-    CommandLine = JoinArguments(argumentCount, arguments);
+    CommandLine = JoinArguments(argumentCount, arguments, firstArgument);
 
     std::string error;
     if (!platform::Init(error)) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -18,6 +19,52 @@ TEST(CommandLine, JoinsArgumentsAfterTheProgramNameWithSingleSpaces) {
     EXPECT_EQ(JoinArguments(1, none), "");
     EXPECT_EQ(JoinArguments(0, none), "");
     EXPECT_EQ(JoinArguments(3, two), "a b");
+    EXPECT_EQ(JoinArguments(3, two, 2), "b");
+    EXPECT_EQ(JoinArguments(3, two, 3), "");
+}
+
+TEST(CommandLine, OptionsComeBeforeTheFirstArgumentAndTheFirstOneDecides) {
+    struct Case {
+        std::vector<const char*> arguments; // after the program's name
+        OptionRequest request;
+        std::string_view unknownOption;
+        std::string handedOn; // the command line the program gets, when it runs
+    };
+    const Case cases[] = {
+        {{},                                   OptionRequest::None,    "",           ""                                },
+        {{"--help"},                           OptionRequest::Help,    "",           ""                                },
+        {{"--version"},                        OptionRequest::Version, "",           ""                                },
+        {{"--version", "--help"},              OptionRequest::Version, "",           ""                                },
+        {{"--help", "--bogus"},                OptionRequest::Help,    "",           ""                                },
+        {{"--bogus", "--help"},                OptionRequest::Unknown, "--bogus",    ""                                },
+        {{"-h"},                               OptionRequest::Unknown, "-h",         ""                                },
+        {{"--help=yes"},                       OptionRequest::Unknown, "--help=yes", ""                                },
+ // From the first argument on, everything is the program's, as it stands.
+        {{"level", "--help"},                  OptionRequest::None,    "",           "level --help"                    },
+        {{"-"},                                OptionRequest::None,    "",           "-"                               },
+        {{"(unique-tag:=/@*$+-)chain001.tmp"},
+         OptionRequest::None,
+         "",                                                                         "(unique-tag:=/@*$+-)chain001.tmp"},
+ // "--" ends the options and is not handed on.
+        {{"--", "--help"},                     OptionRequest::None,    "",           "--help"                          },
+        {{"--"},                               OptionRequest::None,    "",           ""                                },
+        {{"a", "--", "b"},                     OptionRequest::None,    "",           "a -- b"                          },
+    };
+    for (const Case& test : cases) {
+        std::vector<const char*> arguments = {"pustulon"};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        const int count = static_cast<int>(arguments.size());
+
+        const StartOptions options = ReadStartOptions(count, arguments.data());
+
+        const std::string named = JoinArguments(count, arguments.data());
+        EXPECT_EQ(options.request, test.request) << named;
+        EXPECT_EQ(options.unknownOption, test.unknownOption) << named;
+        if (test.request == OptionRequest::None) {
+            EXPECT_EQ(JoinArguments(count, arguments.data(), options.firstArgument), test.handedOn)
+                << named;
+        }
+    }
 }
 
 // Runs each test in a fresh working directory of its own.

@@ -8,7 +8,7 @@ import numpy as np
 from PIL import Image
 
 from harness import PROJECT
-from test_game import GameTestCase, shown_brand, text, title_logo_shown
+from game_driver import GameTestCase, shown_brand, text, title_logo_shown
 
 FOLDER = os.path.join(PROJECT, "docs", "screenshots")
 WIDTH = 640

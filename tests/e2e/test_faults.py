@@ -15,7 +15,7 @@ import unittest
 
 from harness import (TIME_FACTOR, Program, ProgramTestCase, press_keys_quickly,
                      processes_mentioning, program_path, resident_kilobytes, wait_until_idle)
-from test_game import GameTestCase
+from game_driver import GameTestCase
 
 FAULT_RUNS = int(os.environ.get("PUSTULON_FAULT_RUNS", "6"))
 FAULT_SEED = int(os.environ.get("PUSTULON_FAULT_SEED", str(random.randrange(1 << 30))))

@@ -1,6 +1,6 @@
 """The Debian package as a user gets it: built with cpack from the build folder, checked with
 lintian, unpacked into a temporary root with dpkg -x, and the unpacked program started through
-its link in usr/games up to the title logo."""
+its link in usr/games up to the title logo, its window's class the one its desktop entry names."""
 
 import glob
 import gzip
@@ -14,8 +14,8 @@ import xml.etree.ElementTree as ElementTree
 import numpy as np
 from PIL import Image
 
+from game_driver import title_logo_shown
 from harness import BUILD, SANITIZER_BUILD, TIME_FACTOR, Program, ProgramTestCase
-from test_game import title_logo_shown
 
 PROGRAM_FOLDER = "usr/lib/games/pustulon"
 PROGRAM_FOLDER_FILES = ("pustulon", "libpustulon-inputmethod.so", "zit.wav", "fhg.wav",
@@ -114,10 +114,14 @@ class PackageTest(ProgramTestCase):
                             if "PATH)" in line]
             self.assertEqual(search_paths, expected, name)
 
-    def test_the_desktop_finds_an_entry_metainfo_a_manual_page_and_icons(self):
+    def desktop_entry(self):
+        """The desktop entry's path and its lines."""
         entry_path = self.path(f"usr/share/applications/{APP_ID}.desktop")
         with open(entry_path) as entry:
-            lines = entry.read().splitlines()
+            return entry_path, entry.read().splitlines()
+
+    def test_the_desktop_finds_an_entry_metainfo_a_manual_page_and_icons(self):
+        entry_path, lines = self.desktop_entry()
         for line in ("[Desktop Entry]", "Exec=pustulon", f"Icon={APP_ID}",
                      "Categories=Game;ArcadeGame;"):
             self.assertIn(line, lines)
@@ -153,6 +157,11 @@ class PackageTest(ProgramTestCase):
         self.programs.append(program)
         program.find_window()
         program.wait_for_screen(title_logo_shown, timeout=10)
+        # Docks and task switchers tie the window to the desktop entry by its class.
+        _, lines = self.desktop_entry()
+        classes = self.server.run("xprop", "-id", str(program.window), "WM_CLASS").stdout
+        window_class = re.findall(r'"([^"]*)"', classes)[-1]
+        self.assertIn(f"StartupWMClass={window_class}", lines)
         # The link led the program to its folder, and the library came from there.
         folder = os.path.realpath(self.path(PROGRAM_FOLDER))
         pid = program.process.pid

@@ -1,12 +1,18 @@
 """Start-up where no display can be reached: the program says so and ends, unless the user asked
-for a driver that shows nothing."""
+for a driver that shows nothing; the options that end it before the window system starts."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
 
-from harness import TIME_FACTOR, program_path
+from harness import BUILD, TIME_FACTOR, program_path
+
+
+def project_version():
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
+        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache.read(), re.M).group(1)
 
 
 class NoDisplayTest(unittest.TestCase):
@@ -35,6 +41,30 @@ class NoDisplayTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 100, result.stderr)
                 self.assertIn(f"Unable to init SDL: no display could be reached ({named})\n",
                               result.stderr)
+
+    def test_help_version_and_an_unknown_option_end_before_the_window_system_starts(self):
+        # Without a display, a start of the window system would end with 100: an option that
+        # ends with 0 or 2 has opened no window. From the first argument on, or after "--",
+        # nothing is an option, and the game starts.
+        unknown = "pustulon: unknown option --bogus (pustulon --help lists the options)\n"
+        cases = [(["--help"], 0, "Usage: pustulon ", ""),
+                 (["--version"], 0, f"pustulon {project_version()}\n", ""),
+                 (["--bogus"], 2, "", unknown),
+                 (["--bogus", "--help"], 2, "", unknown),
+                 (["level", "--help"], 100, "", "Unable to init SDL: "),
+                 (["--", "--version"], 100, "", "Unable to init SDL: ")]
+        for arguments, code, output, errors in cases:
+            with self.subTest(arguments=arguments):
+                result = self.run_program([program_path("pustulon"), *arguments])
+                self.assertEqual(result.returncode, code, result.stderr)
+                self.assertTrue(result.stdout.startswith(output), result.stdout)
+                self.assertTrue(result.stderr.startswith(errors), result.stderr)
+                if code != 100:
+                    self.assertEqual(result.stdout == "", output == "")
+                    self.assertEqual(result.stderr, errors)
+        help_text = self.run_program([program_path("pustulon"), "--help"]).stdout
+        for named in ("--version", "Pause", "Ctrl+Pause", "Alt+Enter", "man 6 pustulon"):
+            self.assertIn(named, help_text)
 
     def test_a_driver_without_a_window_still_runs_when_asked_for_by_name(self):
         script = os.path.join(self.folder.name, "script.txt")

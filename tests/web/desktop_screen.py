@@ -22,9 +22,9 @@ import numpy as np
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "e2e"))
 
+from game_driver import (FORBIDDEN_BRANDS, GameTestCase, shown_brand, text,  # noqa: E402
+                         title_logo_shown)
 from harness import FONT_8X8, read_text_cells  # noqa: E402
-from test_game import (FORBIDDEN_BRANDS, GameTestCase, shown_brand, text,  # noqa: E402
-                       title_logo_shown)
 
 
 def write_title_logo(path):

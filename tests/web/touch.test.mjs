@@ -1,12 +1,23 @@
-// A whole game by touch alone on an emulated phone, upright and on its side: taps on the game
-// are its key presses, the question is answered through the page's text field as a phone's
-// keyboard types, and the canvas fills the screen (the page's rule for small device pixels).
+// A whole game by touch alone on an emulated phone, upright and on its side: the start line asks
+// to tap, taps on the game are its key presses, the question is answered through the page's text
+// field as a phone's keyboard types, and the canvas fills the screen (the page's rule for small
+// device pixels).
 import assert from "node:assert/strict";
 import { after, test } from "node:test";
 
-import { SITE, STORY_LAST_ROW, finishTests, withPage } from "./web_session.mjs";
+import {
+    SITE, STORY_LAST_ROW, finishTests, skipWithout, withPage,
+} from "./web_session.mjs";
 
 after(finishTests);
+
+test("the start line asks a phone's player to tap", { skip: skipWithout("coarsePointer") },
+    async () => {
+        await withPage(SITE, "", async (session) => {
+            assert.equal(await session.page.$eval("#start",
+                (layer) => layer.textContent.trim()), "Tap to start");
+        }, { device: "iPhone 13" });
+    });
 
 for (const device of ["iPhone 13", "Pixel 5 landscape"]) {
     test(`a whole game by touch on ${device}`, async () => {

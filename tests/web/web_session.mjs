@@ -267,6 +267,8 @@ const BROWSERS = {
                 "test file asks for its mock one",
             workerAccess: "runs no script in a worker over WebDriver BiDi, so what its " +
                 "service worker fetched cannot be read",
+            coarsePointer: "does not make an emulated phone's pointer coarse over WebDriver " +
+                "BiDi, so the page takes it for a desktop",
         },
     },
 };

@@ -13,8 +13,8 @@ import numpy as np
 # First: wine puts the end-to-end harness's folder on the path.
 from wine import ZIP, WineProgram, WineTestCase
 import test_sound
+from game_driver import SHORT_SOUNDS, GameTestCase, title_logo_shown, tone_wav
 from harness import TIME_FACTOR, read_text_cells
-from test_game import SHORT_SOUNDS, GameTestCase, title_logo_shown, tone_wav
 
 # The game's title logo as a script: five wire globes of ten ellipses each, the two diagonals,
 # the box and the maker's name.
