@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "inputmethod/input_method_pass.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
@@ -25,7 +26,6 @@
 #include "runtime/input/lock_sync.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
-#include "runtime/sound/mixer.h"
 #include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
@@ -89,7 +89,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine) {
 
     SetContinueHook(RestoreWindowAfterDialog);
     SetBellToneHook(QueueBellTone);
-    PrepareMixer();
+    platform::PrepareAudio();
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;

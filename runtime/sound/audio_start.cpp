@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/audio.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_state.h"
@@ -17,7 +18,7 @@ namespace {
 std::atomic<bool> AudioStarted{false};
 
 void CloseAudioAtExit() {
-    CloseAudioDevice();
+    platform::CloseAudioDevice();
 }
 
 } // namespace
@@ -39,13 +40,13 @@ void StartAudio() {
 }
 
 bool AudioMayHoldTheExit() {
-    return AudioStarted.load() && SoundOutputStalled();
+    return AudioStarted.load() && platform::SoundOutputStalled();
 }
 
 void ResetAudio() {
     if (AudioStarted.exchange(false)) {
         ResetSoundState();
-        CloseAudioDevice();
+        platform::CloseAudioDevice();
     }
     ResetToneQueue();
 }

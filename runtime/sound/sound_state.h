@@ -17,7 +17,7 @@ namespace runtime {
 inline constexpr int SoundSlotCount = 256;
 
 struct StreamSoundState {
-    std::atomic<StreamMusic*> music{nullptr};
+    std::atomic<platform::Music*> music{nullptr};
     std::atomic<std::uint8_t> open{0};    // stays 1 after the music is freed, until a new open
     std::atomic<std::uint8_t> closed{0};  // the program has closed it
     std::atomic<std::uint8_t> playing{0}; // started and not yet seen to have ended
