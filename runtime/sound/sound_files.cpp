@@ -69,16 +69,8 @@ SoundHandle OpenStreamSound(const std::string& path, std::uint8_t requirements) 
         platform::FreeMusic(music);
         return NoSound;
     }
-    StreamSound.length = lengthAsked ? seconds : -1.0;
-    StreamSound.playSeconds = seconds;
     platform::SetMusicVolume(MaximumVolume);
-    StreamSound.volume = 1.0f;
-    StreamSound.distanceFactor = 1.0f;
-    StreamSound.paused = 0;
-    StreamSound.pendingPosition = 0.0;
-    StreamSound.looping = 0;
-    StreamSound.closed = 0;
-    StreamSound.isMp3 = platform::MusicIsMp3(music) ? 1 : 0;
+    ResetStreamSoundFields(lengthAsked ? seconds : -1.0, seconds, platform::MusicIsMp3(music));
     if ((requirements & SetPositionCapability) != 0 && StreamSound.isMp3 == 0) {
         platform::FreeMusic(music);
         return NoSound;

@@ -141,6 +141,18 @@ void UpdateStreamPlaying() {
     }
 }
 
+void ResetStreamSoundFields(double length, double playSeconds, bool isMp3) {
+    StreamSound.length = length;
+    StreamSound.playSeconds = playSeconds;
+    StreamSound.volume = 1.0f;
+    StreamSound.distanceFactor = 1.0f;
+    StreamSound.paused = 0;
+    StreamSound.pendingPosition = 0.0;
+    StreamSound.looping = 0;
+    StreamSound.closed = 0;
+    StreamSound.isMp3 = isMp3 ? 1 : 0;
+}
+
 SoundSlot* TakeFreeSlot() {
     for (int channel = 0; channel < SoundSlotCount; ++channel) {
         SoundSlot& slot = SoundSlots[channel];
@@ -174,22 +186,14 @@ void ResetSoundState() {
     if (platform::Music* music = StreamSound.music.exchange(nullptr); music != nullptr) {
         platform::FreeMusic(music);
     }
+    ResetStreamSoundFields(-1.0, -1.0, false);
     StreamSound.open = 0;
-    StreamSound.closed = 0;
     StreamSound.playing = 0;
-    StreamSound.paused = 0;
-    StreamSound.looping = 0;
-    StreamSound.isMp3 = 0;
     StreamSound.capabilities = 0;
     StreamSound.startTick = 0;
     StreamSound.pauseTick = 0;
-    StreamSound.pendingPosition = 0.0;
     StreamSound.limit = 0.0;
     StreamSound.limitArmed = 0;
-    StreamSound.length = -1.0;
-    StreamSound.playSeconds = -1.0;
-    StreamSound.volume = 1.0f;
-    StreamSound.distanceFactor = 1.0f;
     NextSoundHandle = FirstSlotSoundHandle;
 }
 
