@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/audio.h"
 #include "runtime/core/run_state.h"
-#include "runtime/sound/mixer.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
 
@@ -13,7 +13,7 @@ namespace runtime {
 
 inline void PrepareSilentSoundRuntime() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    PrepareMixer();
+    platform::PrepareAudio();
     ClearConventionalMemory();
     ResetStringStores();
     ResetRunState();

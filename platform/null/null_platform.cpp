@@ -15,6 +15,9 @@ namespace null {
 namespace {
 std::atomic<int> Wakes{0};
 std::atomic<std::uint32_t> ClockAdvanceMs{0};
+// The real clock's milliseconds when HoldClock held it; HeldAtMs is read only while ClockHeld.
+std::atomic<bool> ClockHeld{false};
+std::atomic<std::uint32_t> HeldAtMs{0};
 } // namespace
 
 State& Get() {
@@ -38,8 +41,25 @@ void AdvanceClock(std::uint32_t milliseconds) {
 } // namespace null
 
 namespace {
+
 const auto StartTime = std::chrono::steady_clock::now();
+
+std::uint32_t RealMs() {
+    const auto elapsed = std::chrono::steady_clock::now() - StartTime;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
+
+} // namespace
+
+namespace null {
+
+void HoldClock(bool held) {
+    HeldAtMs.store(RealMs());
+    ClockHeld.store(held);
+}
+
+} // namespace null
 
 bool Init(std::string&) {
     return true;
@@ -56,10 +76,8 @@ std::string ExecutableDirectory() {
 }
 
 std::uint32_t TicksMs() {
-    const auto elapsed = std::chrono::steady_clock::now() - StartTime;
-    return static_cast<std::uint32_t>(
-               std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) +
-           null::ClockAdvanceMs.load();
+    const std::uint32_t realMs = null::ClockHeld.load() ? null::HeldAtMs.load() : RealMs();
+    return realMs + null::ClockAdvanceMs.load();
 }
 
 void SleepMs(std::uint32_t milliseconds) {

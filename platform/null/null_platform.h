@@ -1,6 +1,7 @@
 // Controls of the in-memory platform that unit tests link instead of the window system. The
 // frame buffer is a plain array, events come from a queue the test fills, message boxes answer
-// what the test set, and time is the real clock plus what tests moved it on by.
+// what the test set, time is the real clock plus what tests moved it on by (or that alone), and
+// the mixer plays nothing but keeps time.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +59,15 @@ void Reset();
 int SoundOutputWakes();
 
 // Moves TicksMs on at once, for good (Reset leaves it): what the runtime times sees that much
-// more time pass, while the threads behind the calls (the mixer's) run on the real clock.
+// more time pass, and so does the mixer (platform/audio.h), whose plays run on TicksMs.
 void AdvanceClock(std::uint32_t milliseconds);
+
+// While held, TicksMs stands still but for AdvanceClock, so that a test sees exact times: a
+// sound of N ms ends when the clock is moved on by N ms, and not before. Not held at the start.
+void HoldClock(bool held);
+
+// A stalled output (platform::SoundOutputStalled): while it stalls, plays stand still. A device
+// opened afresh runs.
+void StallSoundOutput(bool stalled);
 
 } // namespace platform::null

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "runtime/core/command_line.h"
@@ -28,7 +29,6 @@
 #include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
-#include "runtime/sound/mixer.h"
 #include "runtime/sound/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
@@ -129,7 +129,7 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, Window
     SetContinueHook(RestoreWindowAfterDialog);
     SetBellToneHook(QueueBellTone);
     SetSeedPromptHook(AskPlayerForSeed);
-    PrepareMixer();
+    platform::PrepareAudio();
     LoadGlyphTables();
     SetScreenMode(0, 0, 0, 0, ModePassed);
     ScreenUntouched = 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "runtime/display/pages/refresh_handshake.h"
 #include "runtime/display/refresh/refresh.h"
@@ -20,7 +21,7 @@ namespace {
 std::atomic<bool> AudioStarted{false};
 
 void CloseAudioAtExit() {
-    CloseAudioDevice();
+    platform::CloseAudioDevice();
 }
 
 // A refresh pass comes within milliseconds of the ask, unless the browser starves the page: the
@@ -60,13 +61,13 @@ void StartAudio() {
 }
 
 bool AudioMayHoldTheExit() {
-    return AudioStarted.load() && SoundOutputStalled();
+    return AudioStarted.load() && platform::SoundOutputStalled();
 }
 
 void ResetAudio() {
     if (AudioStarted.exchange(false)) {
         ResetSoundState();
-        CloseAudioDevice();
+        platform::CloseAudioDevice();
     }
     ResetToneQueue();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
@@ -62,7 +63,7 @@ void SetSoundBalance(SoundHandle handle, double x, double y, double z) {
     }
     if (sound.slot == nullptr) {
         StreamSound.distanceFactor = DistanceFactor(x, y, z);
-        SetMusicVolume(ScaledLevel(StreamSound.volume, StreamSound.distanceFactor));
+        platform::SetMusicVolume(ScaledLevel(StreamSound.volume, StreamSound.distanceFactor));
         return;
     }
     // A point on the listener's vertical axis has no direction: it is taken as straight ahead.
@@ -73,7 +74,7 @@ void SetSoundBalance(SoundHandle handle, double x, double y, double z) {
     slot.x = static_cast<float>(x);
     slot.y = static_cast<float>(y);
     slot.z = static_cast<float>(z);
-    SetChannelPosition(sound.channel, BalanceAngle(x, z), BalanceDistance(x, y, z));
+    platform::SetChannelPosition(sound.channel, BalanceAngle(x, z), BalanceDistance(x, y, z));
 }
 
 void SetSoundVolume(SoundHandle handle, double volume) {
@@ -87,11 +88,12 @@ void SetSoundVolume(SoundHandle handle, double volume) {
     }
     if (sound.slot == nullptr) {
         StreamSound.volume = static_cast<float>(volume);
-        SetMusicVolume(ScaledLevel(StreamSound.volume, StreamSound.distanceFactor));
+        platform::SetMusicVolume(ScaledLevel(StreamSound.volume, StreamSound.distanceFactor));
         return;
     }
     sound.slot->volume = static_cast<float>(volume);
-    SetChannelVolume(sound.channel, ScaledLevel(sound.slot->volume, sound.slot->volumeFactor));
+    platform::SetChannelVolume(sound.channel,
+                               ScaledLevel(sound.slot->volume, sound.slot->volumeFactor));
 }
 
 } // namespace runtime

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
 #include "runtime/sound/mixer.h"
@@ -43,8 +44,8 @@ SoundHandle OpenSlotSound(const std::string& path, std::uint8_t requirements) {
 }
 
 void FreeStreamMusicIfAny() {
-    if (StreamMusic* music = StreamSound.music.exchange(nullptr); music != nullptr) {
-        FreeStreamMusic(music);
+    if (platform::Music* music = StreamSound.music.exchange(nullptr); music != nullptr) {
+        platform::FreeMusic(music);
     }
 }
 
@@ -57,29 +58,21 @@ SoundHandle OpenStreamSound(const std::string& path, std::uint8_t requirements) 
         FreeStreamMusicIfAny();
         StreamSound.open = 0;
     }
-    StreamMusic* music = LoadStreamMusic(path.c_str());
+    platform::Music* music = LoadStreamMusic(path.c_str());
     if (music == nullptr) {
         return NoSound;
     }
     // "LEN" asks for a file whose length is known without decoding it.
-    const double seconds = StreamMusicSeconds(music);
+    const double seconds = platform::MusicSeconds(music);
     const bool lengthAsked = (requirements & LengthCapability) != 0;
     if (lengthAsked && seconds < 0.0) {
-        FreeStreamMusic(music);
+        platform::FreeMusic(music);
         return NoSound;
     }
-    StreamSound.length = lengthAsked ? seconds : -1.0;
-    StreamSound.playSeconds = seconds;
-    SetMusicVolume(MaximumVolume);
-    StreamSound.volume = 1.0f;
-    StreamSound.distanceFactor = 1.0f;
-    StreamSound.paused = 0;
-    StreamSound.pendingPosition = 0.0;
-    StreamSound.looping = 0;
-    StreamSound.closed = 0;
-    StreamSound.isMp3 = StreamMusicIsMp3(music) ? 1 : 0;
+    platform::SetMusicVolume(MaximumVolume);
+    ResetStreamSoundFields(lengthAsked ? seconds : -1.0, seconds, platform::MusicIsMp3(music));
     if ((requirements & SetPositionCapability) != 0 && StreamSound.isMp3 == 0) {
-        FreeStreamMusic(music);
+        platform::FreeMusic(music);
         return NoSound;
     }
     StreamSound.music = music;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/mixer.h"
@@ -24,13 +25,13 @@ std::uint32_t ElapsedMs(std::uint32_t since) {
 void StartSlot(const FoundSound& sound, SoundHandle handle, bool repeat) {
     SoundSlot& slot = *sound.slot;
     if (slot.paused != 0) {
-        ResumeChannel(sound.channel);
+        ResumeChannelPlay(sound.channel);
         slot.startTick += ElapsedMs(slot.pauseTick);
         slot.paused = 0;
         return;
     }
     slot.looping = 0;
-    HaltChannel(sound.channel);
+    platform::HaltChannel(sound.channel);
     // Halting the channel dropped its position.
     if (slot.x != 0.0f || slot.y != 0.0f || slot.z != 0.0f) {
         SetSoundBalance(handle, slot.x, slot.y, slot.z);
@@ -49,13 +50,13 @@ void StartSlot(const FoundSound& sound, SoundHandle handle, bool repeat) {
 
 void StartStream(bool repeat) {
     if (StreamSound.paused != 0) {
-        ResumeMusic();
+        ResumeStreamMusic();
         StreamSound.startTick += ElapsedMs(StreamSound.pauseTick);
         StreamSound.paused = 0;
         return;
     }
     StreamSound.looping = 0;
-    HaltMusic();
+    platform::HaltMusic();
     if (repeat && StreamSound.limit != 0.0) {
         RaiseError(IllegalFunctionCall);
         return;
@@ -69,7 +70,7 @@ void StartStream(bool repeat) {
     const double position = StreamSound.pendingPosition;
     if (position != 0.0) {
         platform::SleepMs(SeekSettleMs);
-        SeekMusic(position);
+        platform::SeekMusic(position);
         StreamSound.startTick =
             platform::TicksMs() - static_cast<std::uint32_t>(std::lround(position * 1000.0));
         StreamSound.pendingPosition = 0.0;
@@ -92,7 +93,7 @@ void Start(SoundHandle handle, bool repeat) {
 }
 
 void StopStream() {
-    HaltMusic();
+    platform::HaltMusic();
     StreamSound.paused = 0;
     StreamSound.playing = 0;
     StreamSound.pendingPosition = 0.0;
@@ -137,7 +138,7 @@ void StopSound(SoundHandle handle) {
         StopStream();
         return;
     }
-    HaltChannel(sound.channel);
+    platform::HaltChannel(sound.channel);
     sound.slot->playing = 0;
     sound.slot->paused = 0;
     sound.slot->looping = 0;
@@ -151,7 +152,7 @@ void PauseSound(SoundHandle handle) {
     if (sound.slot == nullptr) {
         UpdateStreamPlaying();
         if (StreamSound.playing != 0 && StreamSound.paused == 0) {
-            PauseMusic();
+            platform::PauseMusic();
             StreamSound.pauseTick = platform::TicksMs();
             StreamSound.paused = 1;
         }
@@ -160,7 +161,7 @@ void PauseSound(SoundHandle handle) {
     SoundSlot& slot = *sound.slot;
     UpdateSlotPlaying(slot, sound.channel);
     if (slot.playing != 0 && slot.paused == 0) {
-        PauseChannel(sound.channel);
+        platform::PauseChannel(sound.channel);
         slot.pauseTick = platform::TicksMs();
         slot.paused = 1;
     }
@@ -220,9 +221,9 @@ void SetSoundPosition(SoundHandle handle, double seconds) {
         return;
     }
     platform::SleepMs(SeekSettleMs);
-    RewindMusic();
+    platform::RewindMusic();
     platform::SleepMs(SeekSettleMs);
-    SeekMusic(seconds);
+    platform::SeekMusic(seconds);
     const std::uint32_t now = platform::TicksMs();
     StreamSound.startTick = now - static_cast<std::uint32_t>(std::lround(seconds * 1000.0));
     if (StreamSound.paused != 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
@@ -103,7 +104,7 @@ bool PlayOverByTheClock(std::uint32_t startTick, double seconds) {
         return false;
     }
     const double playedMs = platform::TicksMs() - startTick;
-    return playedMs >= seconds * 1000.0 + ClockEndGraceMs && SoundOutputStalled();
+    return playedMs >= seconds * 1000.0 + ClockEndGraceMs && platform::SoundOutputStalled();
 }
 
 // A slot's play lasts its whole sound, or its limit when that is shorter.
@@ -119,10 +120,10 @@ void UpdateSlotPlaying(SoundSlot& slot, int channel) {
     if (slot.playing == 0 || slot.looping != 0) {
         return;
     }
-    if (!ChannelPlaying(channel)) {
+    if (!platform::ChannelPlaying(channel)) {
         slot.playing = 0;
     } else if (slot.paused == 0 && PlayOverByTheClock(slot.startTick, SlotPlaySeconds(slot))) {
-        HaltChannel(channel);
+        platform::HaltChannel(channel);
         slot.playing = 0;
     }
 }
@@ -131,13 +132,25 @@ void UpdateStreamPlaying() {
     if (StreamSound.playing == 0 || StreamSound.looping != 0) {
         return;
     }
-    if (!MusicPlaying()) {
+    if (!platform::MusicPlaying()) {
         StreamSound.playing = 0;
     } else if (StreamSound.paused == 0 &&
                PlayOverByTheClock(StreamSound.startTick, StreamSound.playSeconds)) {
-        HaltMusic();
+        platform::HaltMusic();
         StreamSound.playing = 0;
     }
+}
+
+void ResetStreamSoundFields(double length, double playSeconds, bool isMp3) {
+    StreamSound.length = length;
+    StreamSound.playSeconds = playSeconds;
+    StreamSound.volume = 1.0f;
+    StreamSound.distanceFactor = 1.0f;
+    StreamSound.paused = 0;
+    StreamSound.pendingPosition = 0.0;
+    StreamSound.looping = 0;
+    StreamSound.closed = 0;
+    StreamSound.isMp3 = isMp3 ? 1 : 0;
 }
 
 SoundSlot* TakeFreeSlot() {
@@ -145,7 +158,7 @@ SoundSlot* TakeFreeSlot() {
         SoundSlot& slot = SoundSlots[channel];
         if (slot.handle == NoSound) {
             ClearSlot(slot);
-            SetChannelVolume(channel, MaximumVolume);
+            platform::SetChannelVolume(channel, MaximumVolume);
             return &slot;
         }
     }
@@ -170,25 +183,17 @@ void ResetSoundState() {
         slot.handle = NoSound;
         ClearSlot(slot);
     }
-    if (StreamMusic* music = StreamSound.music.exchange(nullptr); music != nullptr) {
-        FreeStreamMusic(music);
+    if (platform::Music* music = StreamSound.music.exchange(nullptr); music != nullptr) {
+        platform::FreeMusic(music);
     }
+    ResetStreamSoundFields(-1.0, -1.0, false);
     StreamSound.open = 0;
-    StreamSound.closed = 0;
     StreamSound.playing = 0;
-    StreamSound.paused = 0;
-    StreamSound.looping = 0;
-    StreamSound.isMp3 = 0;
     StreamSound.capabilities = 0;
     StreamSound.startTick = 0;
     StreamSound.pauseTick = 0;
-    StreamSound.pendingPosition = 0.0;
     StreamSound.limit = 0.0;
     StreamSound.limitArmed = 0;
-    StreamSound.length = -1.0;
-    StreamSound.playSeconds = -1.0;
-    StreamSound.volume = 1.0f;
-    StreamSound.distanceFactor = 1.0f;
     NextSoundHandle = FirstSlotSoundHandle;
 }
 

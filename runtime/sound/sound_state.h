@@ -17,7 +17,7 @@ namespace runtime {
 inline constexpr int SoundSlotCount = 256;
 
 struct StreamSoundState {
-    std::atomic<StreamMusic*> music{nullptr};
+    std::atomic<platform::Music*> music{nullptr};
     std::atomic<std::uint8_t> open{0};    // stays 1 after the music is freed, until a new open
     std::atomic<std::uint8_t> closed{0};  // the program has closed it
     std::atomic<std::uint8_t> playing{0}; // started and not yet seen to have ended
@@ -106,6 +106,12 @@ inline constexpr std::uint32_t ClockEndGraceMs = 200;
 // clock on a stalled output (which also stops it in the mixer). A looping sound never ends.
 void UpdateSlotPlaying(SoundSlot& slot, int channel);
 void UpdateStreamPlaying();
+
+// Puts the stream sound's fields as a newly opened sound has them: neither closed, paused nor
+// looping, no position waiting, volume and balance at full, and the length ("LEN"; below 0 when
+// not asked), play length and kind given. Its music, capabilities, open flag, limit and the state
+// of a play that may still be under way are left to the caller.
+void ResetStreamSoundFields(double length, double playSeconds, bool isMp3);
 
 // The lowest free slot made ready for a new sound (mixer volume at the maximum, volumes 1.0), or
 // nullptr when all are in use. The sound is made when PublishSlotSound gives it a handle.

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/audio.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
@@ -42,7 +43,7 @@ void ReleaseToneWait(std::int32_t position) {
 // the passes while a tone plays take no lock.
 bool PreviousSoundPlays(SoundHandle previous) {
     const FoundSound sound = FindOpenSound(previous);
-    return sound.found && sound.slot != nullptr && ChannelPlaying(sound.channel);
+    return sound.found && sound.slot != nullptr && platform::ChannelPlaying(sound.channel);
 }
 
 // Closes the sound started before, now ended, unless the program has; SoundDataLock is held.

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/sound/mixer.h"
+#include "platform/audio.h"
+#include "platform/null/null_platform.h"
 #include "runtime/sound/requirements.h"
 #include "runtime/sound/sound_state.h"
 #include "runtime/sound/tone_queue.h"
@@ -169,9 +170,7 @@ TEST_F(SoundFilesTest, AStreamSoundPlaysToItsEndAndClosingItMakesRoomForTheNext)
     ASSERT_EQ(Open(first), StreamSoundHandle);
     PlaySound(StreamSoundHandle);
     EXPECT_EQ(SoundPlaying(StreamSoundHandle), -1);
-    const double seconds = WaitUntilStopped(StreamSoundHandle);
-    EXPECT_GT(seconds, 0.3);
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(AdvanceUntilStopped(StreamSoundHandle), 400u);
     CloseSound(StreamSoundHandle);
     EXPECT_EQ(StreamSound.music, nullptr); // freed at once: it had ended
 
@@ -212,9 +211,10 @@ TEST_F(SoundFilesTest, AClosedSlotSoundPlaysOnAndALaterCloseFreesItOnceEnded) {
     PlaySound(playing);
     CloseSound(playing);
     EXPECT_EQ(slot.handle, playing);
-    EXPECT_TRUE(ChannelPlaying(1));
+    EXPECT_TRUE(platform::ChannelPlaying(1));
 
-    platform::SleepMs(500);
+    platform::null::AdvanceClock(300);
+    EXPECT_FALSE(platform::ChannelPlaying(1));
     EXPECT_EQ(slot.handle, playing); // nothing swept since
     CloseSound(other);
     EXPECT_EQ(slot.handle, NoSound);
@@ -225,12 +225,12 @@ TEST_F(SoundFilesTest, AClosedStreamSoundPlaysOnUntilTheNextStreamOpenReplacesIt
     ASSERT_EQ(Open(WriteTone("long.wav", 2.0)), StreamSoundHandle);
     PlaySound(StreamSoundHandle);
     CloseSound(StreamSoundHandle);
-    EXPECT_TRUE(MusicPlaying());
+    EXPECT_TRUE(platform::MusicPlaying());
     EXPECT_NE(StreamSound.music, nullptr);
 
     EXPECT_EQ(Open(WriteTone("next.wav", 0.2)), StreamSoundHandle);
     EXPECT_EQ(TakeError(), 0);
-    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FALSE(platform::MusicPlaying());
 }
 
 TEST_F(SoundFilesTest, CopiesShareTheDataWhichGoesWithTheLastOfThem) {
@@ -243,7 +243,7 @@ TEST_F(SoundFilesTest, CopiesShareTheDataWhichGoesWithTheLastOfThem) {
     CloseSound(original);
     PlaySound(copy); // the shared data is still there to play
     EXPECT_EQ(SoundPlaying(copy), -1);
-    WaitUntilStopped(copy);
+    AdvanceUntilStopped(copy);
     CloseSound(copy);
     EXPECT_EQ(SlotsInUse(), 1);
     EXPECT_EQ(TakeError(), 0);
@@ -277,7 +277,7 @@ TEST_F(SoundFilesTest, CloseAllSoundsStopsAndClosesEverySoundAndEmptiesTheToneQu
 
     CloseAllSounds();
 
-    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FALSE(platform::MusicPlaying());
     EXPECT_EQ(StreamSound.closed, 1);
     EXPECT_EQ(StreamSound.music, nullptr);
     EXPECT_EQ(SlotsInUse(), 0);
@@ -289,7 +289,7 @@ TEST_F(SoundFilesTest, PlayFileOnceLeavesAClosedSoundPlayingToItsEnd) {
     const std::string tone = WriteTone("tone.wav", 0.3);
 
     PlayFileOnce(Text(tone), false, 1.0);
-    EXPECT_TRUE(MusicPlaying());
+    EXPECT_TRUE(platform::MusicPlaying());
     EXPECT_EQ(StreamSound.closed, 1);
     EXPECT_EQ(StreamSound.capabilities, 0);
 
@@ -298,9 +298,9 @@ TEST_F(SoundFilesTest, PlayFileOnceLeavesAClosedSoundPlayingToItsEnd) {
     EXPECT_EQ(slot.closed, 1);
     EXPECT_EQ(slot.capabilities, SyncCapability | VolumeCapability);
     EXPECT_FLOAT_EQ(slot.volume, 0.5f);
-    EXPECT_TRUE(ChannelPlaying(1));
+    EXPECT_TRUE(platform::ChannelPlaying(1));
 
-    platform::SleepMs(500);
+    platform::null::AdvanceClock(300);
     FreeClosedSounds();
     EXPECT_EQ(SlotsInUse(), 1);
     EXPECT_EQ(StreamSound.music, nullptr);
@@ -312,7 +312,7 @@ TEST_F(SoundFilesTest, PlayCopyOnceNeedsASlotSoundAndTheVolumeRequirementForAVol
     const std::int32_t plain = Open(tone, "SYNC");
 
     PlayCopyOnce(plain, 0.0, false);
-    EXPECT_TRUE(ChannelPlaying(2));
+    EXPECT_TRUE(platform::ChannelPlaying(2));
     EXPECT_EQ(SoundSlots[2].closed, 1);
     EXPECT_EQ(TakeError(), 0);
 

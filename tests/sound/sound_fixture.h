@@ -1,9 +1,8 @@
-// Sound tests run the real mixer on SDL's silent driver, which plays in real time, with sound
-// files written into a folder of the test's own.
+// Sound tests run on the null platform's mixer with its clock held: a play moves on only as the
+// test moves the clock, so that every time a test sees is exact. Sound files are written into a
+// folder of the test's own.
 #pragma once
 
-#include <SDL_audio.h>
-#include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +17,11 @@
 
 #include <unistd.h>
 
+#include "platform/null/null_platform.h"
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
-#include "runtime/sound/mixer.h"
 #include "runtime/sound/sound_files.h"
 #include "runtime/sound/sound_playback.h"
 #include "runtime/values/string_store.h"
@@ -32,8 +31,7 @@ namespace runtime {
 class SoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        PrepareMixer();
+        platform::null::HoldClock(true);
         ResetAudio();
         ResetRunState();
         ResetStringStores();
@@ -48,6 +46,7 @@ protected:
         ResetAudio();
         PendingError = 0;
         std::filesystem::remove_all(folder_);
+        platform::null::HoldClock(false);
     }
 
     std::string PathOf(std::string_view name) const {
@@ -101,28 +100,19 @@ protected:
         return OpenSound(Text(path), Text(requirements.value_or("")), requirements.has_value());
     }
 
-    // Polls SoundPlaying as the game does, until it gives 0; the seconds that took.
-    // Holds the output as a device that stops taking sound does (the mixer then mixes nothing),
-    // or lets it go on.
-    static void HoldSoundOutput(bool held) {
-        // The mixer's device is the one open; SDL numbers devices from 1.
-        for (SDL_AudioDeviceID device = 1; device <= 4; ++device) {
-            if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) {
-                SDL_PauseAudioDevice(device, held ? 1 : 0);
-            }
-        }
-    }
-
-    static double WaitUntilStopped(std::int32_t handle, double timeoutSeconds = 5.0) {
-        const std::uint32_t start = platform::TicksMs();
+    // Moves the clock on a millisecond at a time, polling SoundPlaying as the game does, until
+    // it gives 0; the milliseconds that took.
+    static std::uint32_t AdvanceUntilStopped(std::int32_t handle, std::uint32_t limitMs = 10000) {
+        std::uint32_t elapsedMs = 0;
         while (SoundPlaying(handle) == -1) {
-            if (platform::TicksMs() - start > timeoutSeconds * 1000) {
+            if (elapsedMs == limitMs) {
                 ADD_FAILURE() << "sound " << handle << " still plays";
                 break;
             }
-            platform::SleepMs(5);
+            platform::null::AdvanceClock(1);
+            ++elapsedMs;
         }
-        return (platform::TicksMs() - start) / 1000.0;
+        return elapsedMs;
     }
 
     // Takes the pending error (0 when none), as the statement check would.

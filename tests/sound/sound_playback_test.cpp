@@ -4,8 +4,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/audio.h"
 #include "platform/null/null_platform.h"
-#include "runtime/sound/mixer.h"
 #include "runtime/sound/requirements.h"
 #include "runtime/sound/sound_balance.h"
 #include "runtime/sound/sound_state.h"
@@ -36,12 +36,13 @@ TEST_F(SoundPlaybackTest, PositionCountsTheSecondsPlayedAndIs0OnceEnded) {
         EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
 
         PlaySound(handle);
-        platform::SleepMs(300);
-        const double position = SoundPosition(handle);
-        EXPECT_GE(position, 0.29) << kind.name;
-        EXPECT_LT(position, 0.5) << kind.name;
+        platform::null::AdvanceClock(300);
+        EXPECT_DOUBLE_EQ(SoundPosition(handle), 0.3) << kind.name;
 
-        WaitUntilStopped(handle);
+        platform::null::AdvanceClock(299);
+        EXPECT_EQ(SoundPlaying(handle), -1) << kind.name;
+        platform::null::AdvanceClock(1);
+        EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
         EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
         CloseSound(handle);
     }
@@ -53,21 +54,21 @@ TEST_F(SoundPlaybackTest, PauseHoldsThePlayWhereItIsAndPlayResumesFromThere) {
     for (const Kind& kind : BothKinds("PAUSE", "SYNC,PAUSE")) {
         const std::int32_t handle = Open(tone, kind.requirements);
         PlaySound(handle);
-        platform::SleepMs(200);
+        platform::null::AdvanceClock(200);
 
         PauseSound(handle);
         EXPECT_EQ(SoundPaused(handle), -1) << kind.name;
         EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
-        const double pausedAt = SoundPosition(handle);
-        platform::SleepMs(400);
+        EXPECT_DOUBLE_EQ(SoundPosition(handle), 0.2) << kind.name;
+        platform::null::AdvanceClock(400);
         PauseSound(handle); // already paused: the pause tick stays
-        EXPECT_EQ(SoundPosition(handle), pausedAt) << kind.name;
+        EXPECT_DOUBLE_EQ(SoundPosition(handle), 0.2) << kind.name;
 
         PlaySound(handle);
         EXPECT_EQ(SoundPaused(handle), 0) << kind.name;
-        EXPECT_NEAR(SoundPosition(handle), pausedAt, 0.05) << kind.name;
+        EXPECT_DOUBLE_EQ(SoundPosition(handle), 0.2) << kind.name;
         // The mixer held the sound too: what was left of it still plays after the pause.
-        EXPECT_GT(WaitUntilStopped(handle), 0.15) << kind.name;
+        EXPECT_EQ(AdvanceUntilStopped(handle), 300u) << kind.name;
         CloseSound(handle);
     }
     EXPECT_EQ(TakeError(), 0);
@@ -93,7 +94,8 @@ TEST_F(SoundPlaybackTest, PlayAndResumeWakeTheSoundOutputWhoseCheckHearsThemUnti
         PlaySound(handle);
         EXPECT_GT(platform::null::SoundOutputWakes(), wakes) << kind.name;
 
-        WaitUntilStopped(handle);
+        platform::null::AdvanceClock(600);
+        EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
         EXPECT_FALSE(anythingPlaying()) << kind.name;
         CloseSound(handle);
     }
@@ -143,7 +145,8 @@ TEST_F(SoundPlaybackTest, StopEndsAPlayAtOnceEvenAPausedOne) {
             EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
             EXPECT_EQ(SoundPaused(handle), 0) << kind.name;
             EXPECT_EQ(SoundPosition(handle), 0.0) << kind.name;
-            EXPECT_FALSE(handle == StreamSoundHandle ? MusicPlaying() : ChannelPlaying(1))
+            EXPECT_FALSE(handle == StreamSoundHandle ? platform::MusicPlaying()
+                                                     : platform::ChannelPlaying(1))
                 << kind.name;
         }
         CloseSound(handle);
@@ -155,9 +158,7 @@ TEST_F(SoundPlaybackTest, TheMixerCutsASlotSoundAtItsLimit) {
     const std::int32_t handle = Open(WriteTone("tone.wav", 1.0), "SYNC");
     SetSoundLimit(handle, 0.2);
     PlaySound(handle);
-    const double seconds = WaitUntilStopped(handle);
-    EXPECT_GT(seconds, 0.15);
-    EXPECT_LT(seconds, 0.6);
+    EXPECT_EQ(AdvanceUntilStopped(handle), 200u);
 }
 
 // An output that takes no sound (a device that stalls, a browser that never starts its output)
@@ -179,7 +180,7 @@ TEST_F(SoundPlaybackTest, OnAStalledOutputAPlayEndsByTheClock) {
     for (const Case& test : cases) {
         const std::int32_t handle = Open(tone, test.kind.requirements);
         SetSoundLimit(handle, test.limitSeconds);
-        HoldSoundOutput(true);
+        platform::null::StallSoundOutput(true);
         PlaySound(handle);
         if (test.playMs == 0) {
             PauseSound(handle);
@@ -191,10 +192,11 @@ TEST_F(SoundPlaybackTest, OnAStalledOutputAPlayEndsByTheClock) {
             EXPECT_EQ(SoundPlaying(handle), -1) << test.kind.name << ": within the margin";
             platform::null::AdvanceClock(ClockEndGraceMs);
             EXPECT_EQ(SoundPlaying(handle), 0) << test.kind.name;
-            EXPECT_FALSE(handle == StreamSoundHandle ? MusicPlaying() : ChannelPlaying(1))
+            EXPECT_FALSE(handle == StreamSoundHandle ? platform::MusicPlaying()
+                                                     : platform::ChannelPlaying(1))
                 << test.kind.name << ": still in the mixer";
         }
-        HoldSoundOutput(false);
+        platform::null::StallSoundOutput(false);
         CloseSound(handle);
     }
     EXPECT_EQ(TakeError(), 0);
@@ -204,23 +206,35 @@ TEST_F(SoundPlaybackTest, TheEventLoopsCheckOnItsOwnThreadStopsAStreamAtItsLimit
     ASSERT_EQ(Open(WriteTone("tone.wav", 1.5)), StreamSoundHandle);
     SetSoundLimit(StreamSoundHandle, 0.3);
     std::atomic<bool> finished{false};
+    std::atomic<int> passes{0};
     std::thread eventLoop([&] {
         while (!finished) {
             CheckSoundLimit();
-            platform::SleepMs(16);
+            ++passes;
+            platform::SleepMs(1);
         }
     });
+    // Two passes more: one of them began after the clock moved.
+    const auto awaitPasses = [&] {
+        const int seen = passes;
+        while (passes < seen + 2) {
+            std::this_thread::yield();
+        }
+    };
 
     PlaySound(StreamSoundHandle);
     EXPECT_EQ(StreamSound.limitArmed, 1);
-    const double seconds = WaitUntilStopped(StreamSoundHandle);
+    platform::null::AdvanceClock(299);
+    awaitPasses();
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), -1);
+    platform::null::AdvanceClock(1);
+    awaitPasses();
+    EXPECT_EQ(SoundPlaying(StreamSoundHandle), 0);
     finished = true;
     eventLoop.join();
 
-    EXPECT_GE(seconds, 0.28);
-    EXPECT_LT(seconds, 0.8);
     EXPECT_EQ(StreamSound.limitArmed, 0);
-    EXPECT_FALSE(MusicPlaying());
+    EXPECT_FALSE(platform::MusicPlaying());
     SetSoundLimit(StreamSoundHandle, 0.0);
     PlaySound(StreamSoundHandle);
     EXPECT_EQ(StreamSound.limitArmed, 0);
@@ -232,9 +246,9 @@ TEST_F(SoundPlaybackTest, LoopingRepeatsUntilStoppedAndRefusesALimit) {
     for (const Kind& kind : BothKinds("", "SYNC")) {
         const std::int32_t handle = Open(tone, kind.requirements);
         LoopSound(handle);
-        platform::SleepMs(450);
+        platform::null::AdvanceClock(450);
         EXPECT_EQ(SoundPlaying(handle), -1) << kind.name;
-        EXPECT_GT(SoundPosition(handle), 0.4) << kind.name;
+        EXPECT_DOUBLE_EQ(SoundPosition(handle), 0.45) << kind.name;
         StopSound(handle);
         EXPECT_EQ(SoundPlaying(handle), 0) << kind.name;
         EXPECT_EQ(TakeError(), 0);
@@ -254,13 +268,14 @@ TEST_F(SoundPlaybackTest, AnMp3StreamMovesItsPositionNowOrAtTheNextStart) {
     SetSoundPosition(StreamSoundHandle, 1.2);
     EXPECT_EQ(SoundPlaying(StreamSoundHandle), 0);
     PlaySound(StreamSoundHandle);
-    EXPECT_NEAR(SoundPosition(StreamSoundHandle), 1.2, 0.05);
-    EXPECT_LT(WaitUntilStopped(StreamSoundHandle), 1.4); // the music player skipped ahead
+    EXPECT_DOUBLE_EQ(SoundPosition(StreamSoundHandle), 1.2);
+    // The music player skipped ahead: what is left of its 1.99 s ends within 0.8 s.
+    EXPECT_LT(AdvanceUntilStopped(StreamSoundHandle), 800u);
 
     PlaySound(StreamSoundHandle);
     SetSoundPosition(StreamSoundHandle, 1.5);
-    EXPECT_NEAR(SoundPosition(StreamSoundHandle), 1.5, 0.05);
-    EXPECT_LT(WaitUntilStopped(StreamSoundHandle), 1.0);
+    EXPECT_DOUBLE_EQ(SoundPosition(StreamSoundHandle), 1.5);
+    EXPECT_LT(AdvanceUntilStopped(StreamSoundHandle), 500u);
     EXPECT_EQ(TakeError(), 0);
 
     SetSoundPosition(StreamSoundHandle, -1.0);

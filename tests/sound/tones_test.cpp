@@ -5,6 +5,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/null/null_platform.h"
 #include "runtime/core/statement.h"
 #include "runtime/sound/audio_start.h"
 #include "runtime/sound/sound_state.h"
@@ -14,19 +15,16 @@
 namespace runtime {
 namespace {
 
-// The tone queue with its player run by hand, as the event loop would, on the real mixer.
+// The tone queue with its player run by hand, as the event loop would.
 class TonesTest : public SoundTest {
 protected:
-    // Runs the player as the event loop does, until the sound at `position` in the queue has
-    // started. The queue tells the start, not the sound: on a busy machine a short tone can have
-    // ended again before the next look.
+    // Runs the player as the event loop does, a millisecond of the clock apart, until the sound
+    // at `position` in the queue has started.
     static void AdvanceUntilStarted(std::int32_t position) {
-        const std::uint32_t start = platform::TicksMs();
-        while (ToneQueue.readPosition <= position) {
-            ASSERT_LT(platform::TicksMs() - start, 5000u)
-                << "sound " << position << " never started";
+        for (std::uint32_t elapsedMs = 0; ToneQueue.readPosition <= position; ++elapsedMs) {
+            ASSERT_LT(elapsedMs, 5000u) << "sound " << position << " never started";
+            platform::null::AdvanceClock(1);
             AdvanceToneQueue();
-            platform::SleepMs(5);
         }
     }
 
@@ -73,7 +71,7 @@ TEST_F(TonesTest, QueuedSoundsStartInOrderEachOnceThePreviousHasEndedAndClosesIt
     EXPECT_EQ(ToneQueue.readPosition, 3);
 
     // The last sound stays open, once ended, until another is queued behind it.
-    WaitUntilStopped(second);
+    AdvanceUntilStopped(second);
     AdvanceToneQueue();
     EXPECT_TRUE(SoundIsOpen(second));
     QueueTone(440.0, 0.05, false);
@@ -93,13 +91,16 @@ TEST_F(TonesTest, AWaitedToneBehindOtherSoundsHoldsTheProgramUntilItStartsNotUnt
     EXPECT_EQ(SuspendFlags, ToneWaitSuspend);
     EXPECT_NE(EventPending, 0u);
 
-    // When the event loop plays the queue on a thread of its own and the program reaches its
-    // statement check
+    // When the event loop plays the queue on a thread of its own, the clock moving on while the
+    // program waits, and the program reaches its statement check
     std::atomic<bool> finished{false};
     std::thread eventLoop([&] {
         while (!finished) {
             AdvanceToneQueue();
-            platform::SleepMs(16);
+            if (WaitMarker != -1) {
+                platform::null::AdvanceClock(16);
+            }
+            platform::SleepMs(1);
         }
     });
     StatementCheck(1);
@@ -153,6 +154,7 @@ TEST_F(TonesTest, ClosingEverySoundWhileTheEventLoopStartsQueuedTonesFreesNothin
     std::thread eventLoop([&] {
         while (!finished) {
             AdvanceToneQueue();
+            platform::null::AdvanceClock(1);
             std::this_thread::yield();
         }
     });

@@ -1,11 +1,6 @@
 #include "runtime/display/fonts/truetype_glyph.h"
 
-#include <SDL_ttf.h>
-
-#include <algorithm>
-#include <cstddef>
 #include <cstdio>
-#include <new>
 #include <optional>
 
 #include "platform/files.h"
@@ -14,145 +9,61 @@ namespace runtime {
 
 namespace {
 
-TTF_Font* AsFont(void* font) {
-    return static_cast<TTF_Font*>(font);
+platform::TrueTypeFont* AsFont(void* font) {
+    return static_cast<platform::TrueTypeFont*>(font);
 }
 
-// Makes `buffer` one value a pixel of `rendered`. A rendering too large for the memory left is
-// freed and not drawn (false), like a character the font cannot render.
-template <typename Value> bool SizeForRendering(std::vector<Value>& buffer, SDL_Surface* rendered) {
-    try {
-        buffer.resize(static_cast<std::size_t>(rendered->w) *
-                      static_cast<std::size_t>(rendered->h));
-    } catch (const std::bad_alloc&) {
-        SDL_FreeSurface(rendered);
+bool RenderCharacter(void* font, std::uint16_t codePoint, bool smooth, GlyphImage& image) {
+    if (font == nullptr) {
+        image.ink.clear(); // keeps the buffer for the next rendering
+        image.width = 0;
+        image.height = 0;
         return false;
     }
-    return true;
-}
-
-// Both renderings are white on black: only the 8-bit pixel values matter. Solid images use 0
-// for the background and other indices for ink; shaded images index a ramp from the
-// background (0) to the foreground (255), so the index is the coverage.
-bool CopyRendering(SDL_Surface* rendered, GlyphImage& image) {
-    if (rendered == nullptr || !SizeForRendering(image.ink, rendered)) {
-        return false;
-    }
-    image.width = rendered->w;
-    image.height = rendered->h;
-    SDL_LockSurface(rendered);
-    const auto* pixels = static_cast<const std::uint8_t*>(rendered->pixels);
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * rendered->pitch;
-        std::copy_n(row, image.width,
-                    image.ink.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
-    }
-    SDL_UnlockSurface(rendered);
-    SDL_FreeSurface(rendered);
-    return true;
-}
-
-void ClearImage(GlyphImage& image) {
-    image.width = 0;
-    image.height = 0;
-    image.ink.clear();
+    return platform::RenderTrueTypeCharacter(AsFont(font), codePoint, smooth, image);
 }
 
 } // namespace
-
-bool InitTrueType() {
-    return TTF_Init() == 0;
-}
-
-void QuitTrueType() {
-    TTF_Quit();
-}
 
 void* OpenTrueTypeFont(const std::string& path, int pointSize) {
     const std::optional<platform::RegularFile> file = platform::OpenRegularFile(path);
     if (!file) {
         return nullptr;
     }
-    SDL_RWops* source = SDL_RWFromFP(file->stream, SDL_TRUE);
-    if (source == nullptr) {
-        std::fclose(file->stream);
-        return nullptr;
-    }
-    // The library closes the source, also when it cannot open the font.
-    return TTF_OpenFontRW(source, 1, pointSize);
+    return platform::OpenTrueTypeFont(file->stream, pointSize);
 }
 
 void CloseTrueTypeFont(void* font) {
-    TTF_CloseFont(AsFont(font));
+    platform::CloseTrueTypeFont(AsFont(font));
 }
 
 int TrueTypeLineHeight(void* font) {
-    return TTF_FontHeight(AsFont(font));
+    return platform::TrueTypeLineHeight(AsFont(font));
 }
 
 void SetTrueTypeStyle(void* font, std::uint32_t style) {
-    TTF_SetFontStyle(AsFont(font), static_cast<int>(style));
+    platform::SetTrueTypeStyle(AsFont(font), style);
 }
 
 bool TrueTypeFaceIsFixedWidth(void* font) {
-    return TTF_FontFaceIsFixedWidth(AsFont(font)) != 0;
+    return platform::TrueTypeFaceIsFixedWidth(AsFont(font));
 }
 
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image) {
-    ClearImage(image);
-    if (font == nullptr) {
-        return false;
-    }
-    const Uint16 text[2] = {codePoint, 0};
-    return CopyRendering(TTF_RenderUNICODE_Solid(AsFont(font), text, SDL_Color{255, 255, 255, 255}),
-                         image);
+    return RenderCharacter(font, codePoint, false, image);
 }
 
 bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& image) {
-    ClearImage(image);
-    if (font == nullptr) {
-        return false;
-    }
-    const Uint16 text[2] = {codePoint, 0};
-    return CopyRendering(TTF_RenderUNICODE_Shaded(AsFont(font), text, SDL_Color{255, 255, 255, 255},
-                                                  SDL_Color{0, 0, 0, 255}),
-                         image);
+    return RenderCharacter(font, codePoint, true, image);
 }
 
 bool RenderTrueTypeText(void* font, std::u16string_view text, std::uint32_t foreground,
                         std::uint32_t background, TextImage& image) {
-    image = TextImage{};
-    if (font == nullptr || text.empty()) {
+    if (font == nullptr) {
+        image = TextImage{};
         return false;
     }
-    const auto colour = [](std::uint32_t rgb) {
-        return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                         static_cast<Uint8>(rgb), 255};
-    };
-    const std::u16string terminated(text);
-    SDL_Surface* rendered =
-        TTF_RenderUNICODE_Shaded(AsFont(font), reinterpret_cast<const Uint16*>(terminated.c_str()),
-                                 colour(foreground), colour(background));
-    if (rendered == nullptr || !SizeForRendering(image.pixels, rendered)) {
-        return false;
-    }
-    // Shaded images are 8-bit with a palette ramp from the background to the foreground.
-    image.width = rendered->w;
-    image.height = rendered->h;
-    const SDL_Palette* palette = rendered->format->palette;
-    SDL_LockSurface(rendered);
-    const auto* pixels = static_cast<const std::uint8_t*>(rendered->pixels);
-    for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * rendered->pitch;
-        for (int x = 0; x < image.width; ++x) {
-            const SDL_Color& entry = palette->colors[row[x]];
-            image.pixels[static_cast<std::size_t>(y) * image.width + x] =
-                std::uint32_t{entry.r} << 16 | std::uint32_t{entry.g} << 8 | entry.b;
-        }
-    }
-    SDL_UnlockSurface(rendered);
-    SDL_FreeSurface(rendered);
-    return true;
+    return platform::RenderTrueTypeText(AsFont(font), text, foreground, background, image);
 }
 
 } // namespace runtime

@@ -1,28 +1,23 @@
-// The runtime's only use of the TrueType library: opening fonts for the font loader, their
-// metrics, and rendering characters of fonts opened here (FontHandles). Kept in one file so that
-// the rest of the display never sees the library.
+// The display's TrueType fonts on the platform's renderer (platform/truetype.h): fonts opened
+// from the files a program names, as regular files only, held as the font table's handles
+// (FontHandles), and rendered for the font loader, the glyph drawing and the text pages. A
+// handle that holds no font renders nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/truetype.h"
 
 namespace runtime {
 
-// A rendered character: one byte a pixel, rows of `width` bytes. Solid renderings hold 0 for no
-// ink and nonzero for ink; smoothed ones hold the coverage, 0 to 255.
-struct GlyphImage {
-    std::vector<std::uint8_t> ink;
-    int width = 0;
-    int height = 0;
-};
+using platform::GlyphImage;
+using platform::InitTrueType;
+using platform::QuitTrueType;
+using platform::TextImage;
 
-// Starts and stops the TrueType library; InitTrueType returns false when it cannot start.
-bool InitTrueType();
-void QuitTrueType();
-
-// Opens a font file at a point size; nullptr when it cannot be opened.
+// Opens a font file at a point size; nullptr when it is no regular file or no font.
 void* OpenTrueTypeFont(const std::string& path, int pointSize);
 void CloseTrueTypeFont(void* font);
 // The font's line height in pixels.
@@ -36,13 +31,6 @@ bool TrueTypeFaceIsFixedWidth(void* font);
 // cannot render it.
 bool RenderTrueTypeCharacter(void* font, std::uint16_t codePoint, GlyphImage& image);
 bool RenderTrueTypeCoverage(void* font, std::uint16_t codePoint, GlyphImage& image);
-
-// A rendered text: 0x00RRGGBB pixels, rows of `width`.
-struct TextImage {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-};
 
 // Renders UTF-16 text smoothed, the foreground on the background (both 0x00RRGGBB). Returns
 // false, with an empty image, when there is nothing to render (an empty text) or it cannot be.
