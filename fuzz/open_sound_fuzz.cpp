@@ -16,9 +16,9 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/run_state.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/files/sound_files.h"
+#include "runtime/sound/files/sound_playback.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/sound_playback.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/string_store.h"
 

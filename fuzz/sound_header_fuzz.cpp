@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/sound/files/sound_file_header.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_file_header.h"
 
 namespace {
 

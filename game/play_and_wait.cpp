@@ -1,8 +1,8 @@
 #include "game/play_and_wait.h"
 
 #include "runtime/program/routine.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/sound_playback.h"
+#include "runtime/sound/files/sound_files.h"
+#include "runtime/sound/files/sound_playback.h"
 #include "runtime/values/string_store.h"
 #include "runtime/values/timer.h"
 

@@ -24,12 +24,12 @@
 
 #include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/files/sound_balance.h"
+#include "runtime/sound/files/sound_file_header.h"
+#include "runtime/sound/files/sound_files.h"
+#include "runtime/sound/files/sound_playback.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_balance.h"
-#include "runtime/sound/sound_file_header.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/sound_playback.h"
-#include "runtime/sound/tones.h"
+#include "runtime/sound/tones/tones.h"
 #include "runtime/values/string_store.h"
 #include "scriptrun/operations.h"
 

@@ -16,9 +16,9 @@
 #include "runtime/inputmethod/window_hook.h"
 #include "runtime/program/program_thread.h"
 #include "runtime/sound/audio_start.h"
-#include "runtime/sound/sound_playback.h"
-#include "runtime/sound/sound_state.h"
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/files/sound_playback.h"
+#include "runtime/sound/files/sound_state.h"
+#include "runtime/sound/tones/tone_queue.h"
 #include "runtime/values/clock.h"
 
 namespace runtime {

@@ -29,7 +29,7 @@
 #include "runtime/inputmethod/input_method_pass.h"
 #include "runtime/program/event_loop.h"
 #include "runtime/program/program_thread.h"
-#include "runtime/sound/tones.h"
+#include "runtime/sound/tones/tones.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/conventional_memory.h"
 #include "runtime/values/random.h"

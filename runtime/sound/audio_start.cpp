@@ -8,10 +8,10 @@
 #include "platform/platform.h"
 #include "runtime/display/pages/refresh_handshake.h"
 #include "runtime/display/refresh/refresh.h"
+#include "runtime/sound/files/sound_files.h"
+#include "runtime/sound/files/sound_state.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/sound_state.h"
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/tones/tone_queue.h"
 
 namespace runtime {
 

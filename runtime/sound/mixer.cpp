@@ -7,7 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "runtime/sound/sound_file_header.h"
+#include "runtime/sound/files/sound_file_header.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_state.h"
+#include "runtime/sound/files/sound_state.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "runtime/sound/sound_balance.h"
+#include "runtime/sound/files/sound_balance.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio.h"
 #include "runtime/core/errors.h"
+#include "runtime/sound/files/requirements.h"
+#include "runtime/sound/files/sound_state.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/requirements.h"
-#include "runtime/sound/sound_state.h"
 
 namespace runtime {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "runtime/sound/files/sound_handle.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_handle.h"
 
 namespace runtime {
 

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "runtime/sound/sound_handle.h"
+#include "runtime/sound/files/sound_handle.h"
 
 namespace runtime {
 

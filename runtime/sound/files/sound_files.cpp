@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_files.h"
+#include "runtime/sound/files/sound_files.h"
 
 #include <mutex>
 #include <string>
@@ -7,12 +7,12 @@
 #include "platform/audio.h"
 #include "runtime/core/errors.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/files/requirements.h"
+#include "runtime/sound/files/sound_balance.h"
+#include "runtime/sound/files/sound_playback.h"
+#include "runtime/sound/files/sound_state.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/requirements.h"
-#include "runtime/sound/sound_balance.h"
-#include "runtime/sound/sound_playback.h"
-#include "runtime/sound/sound_state.h"
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/tones/tone_queue.h"
 
 namespace runtime {
 

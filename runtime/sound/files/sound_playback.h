@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "runtime/sound/sound_handle.h"
-#include "runtime/sound/sound_state.h"
+#include "runtime/sound/files/sound_handle.h"
+#include "runtime/sound/files/sound_state.h"
 
 namespace runtime {
 

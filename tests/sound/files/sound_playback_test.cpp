@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_playback.h"
+#include "runtime/sound/files/sound_playback.h"
 
 #include <atomic>
 #include <functional>
@@ -6,9 +6,9 @@
 
 #include "platform/audio.h"
 #include "platform/null/null_platform.h"
-#include "runtime/sound/requirements.h"
-#include "runtime/sound/sound_balance.h"
-#include "runtime/sound/sound_state.h"
+#include "runtime/sound/files/requirements.h"
+#include "runtime/sound/files/sound_balance.h"
+#include "runtime/sound/files/sound_state.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace runtime {

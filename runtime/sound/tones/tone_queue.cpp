@@ -1,12 +1,12 @@
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/tones/tone_queue.h"
 
 #include <mutex>
 
 #include "platform/audio.h"
 #include "runtime/core/run_state.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/sound_playback.h"
-#include "runtime/sound/sound_state.h"
+#include "runtime/sound/files/sound_files.h"
+#include "runtime/sound/files/sound_playback.h"
+#include "runtime/sound/files/sound_state.h"
 
 namespace runtime {
 

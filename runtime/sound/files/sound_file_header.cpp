@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_file_header.h"
+#include "runtime/sound/files/sound_file_header.h"
 
 #include <algorithm>
 #include <cmath>

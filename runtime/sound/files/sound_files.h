@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/sound/sound_handle.h"
+#include "runtime/sound/files/sound_handle.h"
 #include "runtime/values/string_value.h"
 
 namespace runtime {

@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_files.h"
+#include "runtime/sound/files/sound_files.h"
 
 #include <sys/stat.h>
 
@@ -10,9 +10,9 @@
 
 #include "platform/audio.h"
 #include "platform/null/null_platform.h"
-#include "runtime/sound/requirements.h"
-#include "runtime/sound/sound_state.h"
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/files/requirements.h"
+#include "runtime/sound/files/sound_state.h"
+#include "runtime/sound/tones/tone_queue.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace runtime {

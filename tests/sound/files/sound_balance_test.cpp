@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_balance.h"
+#include "runtime/sound/files/sound_balance.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/sound/sound_playback.h"
+#include "runtime/sound/files/sound_playback.h"
 
 #include <cmath>
 #include <mutex>
@@ -6,10 +6,10 @@
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "runtime/core/errors.h"
+#include "runtime/sound/files/requirements.h"
+#include "runtime/sound/files/sound_balance.h"
+#include "runtime/sound/files/sound_state.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/requirements.h"
-#include "runtime/sound/sound_balance.h"
-#include "runtime/sound/sound_state.h"
 
 namespace runtime {
 

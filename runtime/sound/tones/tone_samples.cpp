@@ -1,4 +1,4 @@
-#include "runtime/sound/tone_samples.h"
+#include "runtime/sound/tones/tone_samples.h"
 
 #include <algorithm>
 

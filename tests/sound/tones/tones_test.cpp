@@ -1,4 +1,4 @@
-#include "runtime/sound/tones.h"
+#include "runtime/sound/tones/tones.h"
 
 #include <atomic>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "platform/null/null_platform.h"
 #include "runtime/core/statement.h"
 #include "runtime/sound/audio_start.h"
-#include "runtime/sound/sound_state.h"
-#include "runtime/sound/tone_queue.h"
+#include "runtime/sound/files/sound_state.h"
+#include "runtime/sound/tones/tone_queue.h"
 #include "tests/sound/sound_fixture.h"
 
 namespace runtime {

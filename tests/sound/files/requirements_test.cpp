@@ -1,4 +1,4 @@
-#include "runtime/sound/requirements.h"
+#include "runtime/sound/files/requirements.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // angle and distance; the stream sound's distance lowers its volume. Both need "VOL".
 #pragma once
 
-#include "runtime/sound/sound_handle.h"
+#include "runtime/sound/files/sound_handle.h"
 
 namespace runtime {
 

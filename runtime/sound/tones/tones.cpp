@@ -1,4 +1,4 @@
-#include "runtime/sound/tones.h"
+#include "runtime/sound/tones/tones.h"
 
 #include <utility>
 
@@ -6,10 +6,10 @@
 #include "runtime/core/errors.h"
 #include "runtime/display/text/text_output.h"
 #include "runtime/sound/audio_start.h"
+#include "runtime/sound/files/sound_files.h"
 #include "runtime/sound/mixer.h"
-#include "runtime/sound/sound_files.h"
-#include "runtime/sound/tone_queue.h"
-#include "runtime/sound/tone_samples.h"
+#include "runtime/sound/tones/tone_queue.h"
+#include "runtime/sound/tones/tone_samples.h"
 #include "runtime/values/timer.h"
 
 namespace runtime {
