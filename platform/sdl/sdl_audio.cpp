@@ -112,20 +112,24 @@ double MeasureMusicSeconds(std::FILE* file) {
     return std::fseek(file, 0, SEEK_SET) == 0 ? seconds : -1.0;
 }
 
-SoundChunk* LoadSoundChunk(std::FILE* file) {
+namespace {
+
+// The file as a stream that closes it, for loading while the device is open; otherwise the file
+// is closed and there is none.
+SDL_RWops* LoadingStream(std::FILE* file) {
     if (!DeviceOpen.load()) {
         std::fclose(file);
         return nullptr;
     }
-    SDL_RWops* source = StreamOf(file, true);
-    if (source == nullptr) {
-        return nullptr;
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
-    if (chunk == nullptr) {
-        return nullptr;
-    }
-    return new SoundChunk{chunk, nullptr};
+    return StreamOf(file, true);
+}
+
+} // namespace
+
+SoundChunk* LoadSoundChunk(std::FILE* file) {
+    SDL_RWops* source = LoadingStream(file);
+    Mix_Chunk* chunk = source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr;
+    return chunk != nullptr ? new SoundChunk{chunk, nullptr} : nullptr;
 }
 
 SoundChunk* TakeRawSamples(std::unique_ptr<std::uint8_t[]> samples, std::uint32_t byteCount) {
@@ -182,19 +186,9 @@ void SetChannelPosition(int channel, int angleDegrees, int distance) {
 }
 
 Music* OpenMusic(std::FILE* file) {
-    if (!DeviceOpen.load()) {
-        std::fclose(file);
-        return nullptr;
-    }
-    SDL_RWops* source = StreamOf(file, true);
-    if (source == nullptr) {
-        return nullptr;
-    }
-    Mix_Music* music = Mix_LoadMUS_RW(source, 1);
-    if (music == nullptr) {
-        return nullptr;
-    }
-    return new Music{music};
+    SDL_RWops* source = LoadingStream(file);
+    Mix_Music* music = source != nullptr ? Mix_LoadMUS_RW(source, 1) : nullptr;
+    return music != nullptr ? new Music{music} : nullptr;
 }
 
 double MusicSeconds(const Music* music) {
