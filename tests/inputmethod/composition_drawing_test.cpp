@@ -79,6 +79,8 @@ TEST_F(CompositionDrawing, RunsAreCutAtTheClauseAndTheCaretSitsInItsRun) {
     const int middle = 12;
     for (const ClauseCase& test : cases) {
         SCOPED_TRACE(test.what);
+        // Each case starts afresh: what the last one opened is closed first.
+        TearDown();
         SetUp();
         std::fill(std::begin(overlay->pixels), std::end(overlay->pixels), OverlayWhite);
         InputMethod_PostEvent(INPUT_METHOD_MESSAGE_CHANGE,
