@@ -6,9 +6,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +46,7 @@ struct SdlState {
     // Event types of our own, registered with SDL: 0 until then.
     std::uint32_t exposeEventType = 0;
     std::uint32_t fullScreenEndedEventType = 0;
+    std::uint32_t wakeEventType = 0; // only ends a wait: read as no event
     // The frame the runtime draws into, 0x00RRGGBB, the size of the last video mode set.
     SDL_Surface* frame = nullptr;
     FrameBuffer frameBuffer;
@@ -56,6 +61,16 @@ struct SdlState {
 };
 
 SdlState Sdl;
+
+// Another thread holding the window's thread at rest (HoldWindowThread).
+struct WindowThreadHold {
+    std::atomic<bool> requested{false};
+    std::mutex lock;
+    std::condition_variable changed;
+    bool resting = false; // under the lock, as is `requested` once set
+};
+
+WindowThreadHold Hold;
 
 // Keeps `surface` a 0x00RRGGBB surface of the given size; false when none can be made.
 bool FitSurface(SDL_Surface*& surface, int width, int height) {
@@ -244,9 +259,10 @@ bool sdl::OpenWindow(std::string& error, std::uint32_t windowFlags) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         SDL_InitSubSystem(SDL_INIT_AUDIO);
     }
-    if (const std::uint32_t first = SDL_RegisterEvents(2); first != std::uint32_t(-1)) {
+    if (const std::uint32_t first = SDL_RegisterEvents(3); first != std::uint32_t(-1)) {
         Sdl.exposeEventType = first;
         Sdl.fullScreenEndedEventType = first + 1;
+        Sdl.wakeEventType = first + 2;
     }
     // No title: the caption comes from SetWindowCaption, and in the browser any title here would
     // replace the page's.
@@ -508,7 +524,43 @@ void RepostEvents(const std::vector<Event>& events) {
     Sdl.reposted.insert(Sdl.reposted.begin(), events.begin(), events.end());
 }
 
+namespace {
+
+// Where the window's thread is between its calls into SDL and the window system, so that a thread
+// that holds it knows it holds none of their locks.
+void RestWhileHeld() {
+    if (!Hold.requested.load()) {
+        return;
+    }
+    std::unique_lock lock(Hold.lock);
+    Hold.resting = true;
+    Hold.changed.notify_all();
+    Hold.changed.wait(lock, [] { return !Hold.requested.load(); });
+    Hold.resting = false;
+}
+
+} // namespace
+
+bool sdl::HoldWindowThread(std::uint32_t limitMs) {
+    std::unique_lock lock(Hold.lock);
+    Hold.requested = true;
+    PushOwnEvent(Sdl.wakeEventType);
+    if (Hold.changed.wait_for(lock, std::chrono::milliseconds(limitMs),
+                              [] { return Hold.resting; })) {
+        return true;
+    }
+    Hold.requested = false;
+    return false;
+}
+
+void sdl::ReleaseWindowThread() {
+    const std::lock_guard lock(Hold.lock);
+    Hold.requested = false;
+    Hold.changed.notify_all();
+}
+
 bool WaitForEvent(std::uint32_t timeoutMs) {
+    RestWhileHeld();
     const std::uint32_t adaptedMs = sdl::MsUntilAdaptedEvent(SDL_GetTicks());
     if (!Sdl.reposted.empty() || adaptedMs == 0) {
         return true;

@@ -37,4 +37,9 @@ void LeaveFullScreen();
 // Queues FullScreenEnded, for a system that ends full screen by itself later. Any thread.
 void PushFullScreenEndedEvent();
 
+// Holds the window's thread still where it next waits for events, from another thread, until
+// ReleaseWindowThread. False when it did not come to rest within `limitMs`; it then goes on.
+bool HoldWindowThread(std::uint32_t limitMs);
+void ReleaseWindowThread();
+
 } // namespace platform::sdl

@@ -1,12 +1,15 @@
-// The desktop under X11: start-up, a hang-up ending the program as a termination does, ending
-// the process with the child processes SDL shows its message boxes from, and start-up failures
-// on standard error. The rest of the desktop is in desktop_system.cpp.
+// The desktop under X11: start-up, a hang-up ending the program as a termination does, forking
+// at rest, ending the process with the child processes SDL shows its message boxes from, and
+// start-up failures on standard error. The rest of the desktop is in desktop_system.cpp.
+#include <pthread.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <signal.h>
 #include <unistd.h>
@@ -62,10 +65,33 @@ void EndOnHangUp() {
     sigaction(SIGHUP, &action, nullptr);
 }
 
+// How long a fork waits for the window's thread to come to rest: it is woken for it, and rests
+// within a pass of its loop unless the machine is stalled.
+constexpr std::uint32_t ForkRestLimitMs = 500;
+
+std::thread::id WindowThread;
+
+// SDL forks each message box's process from the thread that asks for it, and the child runs on
+// a copy of the memory as it was at that instant: a lock some other thread held then stays held
+// in the child for ever. The window's thread takes the window system's and the allocator's locks
+// all the time (and a sanitizer's allocator does not free its locks for a fork), so it is held
+// at rest across each fork.
+void ForkAtRest() {
+    pthread_atfork(
+        [] {
+            if (std::this_thread::get_id() != WindowThread) {
+                sdl::HoldWindowThread(ForkRestLimitMs);
+            }
+        },
+        [] { sdl::ReleaseWindowThread(); }, nullptr);
+}
+
 } // namespace
 
 bool Init(std::string& error) {
     EndOnHangUp();
+    WindowThread = std::this_thread::get_id();
+    ForkAtRest();
     LeaveWhenWindowServerIsLost();
     // The player may resize the window; the frame then scales to it.
     return sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE);
