@@ -18,6 +18,9 @@ std::atomic<std::uint32_t> RefreshPasses{0};
 
 namespace {
 
+// Threads in WaitForRefreshPass: a pass wakes waiters only when there are some.
+std::atomic<std::uint32_t> RefreshPassWaiters{0};
+
 struct PixelSize {
     int width = 0;
     int height = 0;
@@ -118,13 +121,20 @@ void RefreshDisplay(RefreshPace pace) {
     std::int32_t lastAutomaticPass = -1;
     AutoDisplay.compare_exchange_strong(lastAutomaticPass, 0);
     ++RefreshPasses;
-    platform::WakeWordWaiters(RefreshPasses);
+    if (RefreshPassWaiters.load() > 0) {
+        platform::WakeWordWaiters(RefreshPasses);
+    }
 }
 
 bool WaitForRefreshPass(std::uint32_t limitMs) {
+    // Counted before the pass count is read: a pass that does not see the waiter is one the
+    // waiter has seen.
+    ++RefreshPassWaiters;
     const std::uint32_t seen = RefreshPasses.load();
     WakeRefresh();
-    return platform::WaitForWordChange(RefreshPasses, seen, limitMs);
+    const bool passed = platform::WaitForWordChange(RefreshPasses, seen, limitMs);
+    --RefreshPassWaiters;
+    return passed;
 }
 
 void ResetRefresh() {
