@@ -27,9 +27,10 @@ struct Thread {
     emscripten_fiber_t fiber{};
     void (*body)() = nullptr;
     // The compiled code takes the stack pointer to be aligned to 16 bytes and goes wrong where
-    // it is not (printing a number, for one); the heap's blocks are aligned to 8 only.
-    alignas(16) std::array<char, ThreadStackBytes> stack{};
-    std::array<char, SavedFramesBytes> savedFrames{};
+    // it is not (printing a number, for one); the heap's blocks are aligned to 8 only. Neither
+    // array is cleared: zeroing megabytes would hold up the program's start.
+    alignas(16) std::array<char, ThreadStackBytes> stack;
+    std::array<char, SavedFramesBytes> savedFrames;
     // What the thread waits for: its time (emscripten_get_now's milliseconds), or a word to
     // change from `seen`, whichever comes first.
     double wakeAtMs = 0;
@@ -91,7 +92,7 @@ Thread* StartThread(void (*body)(), std::string&) {
         emscripten_fiber_init_from_current_context(&State.mainFiber, State.mainSavedFrames.get(),
                                                    SavedFramesBytes);
     }
-    auto thread = std::make_unique<Thread>();
+    std::unique_ptr<Thread> thread(new Thread); // not value-initialised: the arrays stay unset
     thread->body = body;
     emscripten_fiber_init(&thread->fiber, RunThread, thread.get(), thread->stack.data(),
                           ThreadStackBytes, thread->savedFrames.data(), SavedFramesBytes);

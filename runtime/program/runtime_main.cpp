@@ -141,6 +141,11 @@ int RuntimeMain(int argumentCount, char** arguments, MainRoutine routine, Window
         platform::ReportStartFailure("Unable to create thread: " + error);
         return 0;
     }
+    // Where threads take turns, the program has its first turn before the first refresh pass:
+    // the screen it sets up at once is then the first one drawn, not the blank one before it.
+    if (platform::ThreadsTakeTurns()) {
+        platform::SleepMs(0);
+    }
     return EventLoop();
 }
 
