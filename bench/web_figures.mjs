@@ -59,23 +59,43 @@ async function browserShare(seconds) {
 }
 
 // Arms the page: the next key down or pointer down starts a clock, and each animation frame
-// after it compares the canvas's rectangle with how it looked when armed (or, `lit`, looks for
-// any pixel not black).
+// after it at which the canvas was drawn into compares the canvas's rectangle with how it looked
+// when armed (or, `lit`, looks for any pixel not black). Frames with nothing drawn cost nothing
+// and the look is a plain loop over words: the measuring must not hold up the program it
+// measures, which shares the page's thread.
 function arm(page, rectangle, lit) {
     return page.evaluate(({ x, y, width, height }, lit) => {
         const canvas = document.getElementById("canvas");
+        if (!("pustulonDrawn" in window)) {
+            const drawing = CanvasRenderingContext2D.prototype;
+            for (const name of ["putImageData", "fillRect"]) {
+                const draw = drawing[name];
+                drawing[name] = function (...values) {
+                    if (this.canvas === canvas) window.pustulonDrawn = true;
+                    return draw.apply(this, values);
+                };
+            }
+        }
+        window.pustulonDrawn = true;
         const copy = document.createElement("canvas");
         copy.width = width;
         copy.height = height;
         const context = copy.getContext("2d", { willReadFrequently: true });
         const look = () => {
             context.drawImage(canvas, x, y, width, height, 0, 0, width, height);
-            return context.getImageData(0, 0, width, height).data;
+            return new Uint32Array(context.getImageData(0, 0, width, height).data.buffer);
         };
         const armedLook = look();
-        const changed = lit
-            ? () => look().some((value, at) => at % 4 !== 3 && value !== 0)
-            : () => look().some((value, at) => value !== armedLook[at]);
+        const RGB = 0x00ffffff; // a word's red, green and blue bytes, not its alpha
+        const changed = () => {
+            if (!window.pustulonDrawn) return false;
+            window.pustulonDrawn = false;
+            const pixels = look();
+            for (let at = 0; at < pixels.length; at++) {
+                if (lit ? (pixels[at] & RGB) !== 0 : pixels[at] !== armedLook[at]) return true;
+            }
+            return false;
+        };
         window.pustulonLatency = new Promise((resolve) => {
             const started = (event) => {
                 window.removeEventListener("keydown", started, true);
