@@ -39,15 +39,18 @@ def tone_wav(seconds):
     return file.getvalue()
 
 
-def wait_for_fresh_brand(program, wanted, timeout=60.0):
+def wait_for_fresh_brand(program, wanted, timeout=60.0, until=None):
     """Waits until a brand of `wanted` appears: seen on a screenshot after one without it, so
     that it is at most one screenshot old and a key sent now most likely lands while it is
-    shown. Returns what shown_brand gives."""
+    shown. Returns what shown_brand gives, or None once the screen's text lines meet `until`."""
     deadline = time.monotonic() + timeout * TIME_FACTOR
     # What shows at the start may have been up for a while: only a change seen here counts.
     last = shown_brand(text(program.screenshot()))
     while time.monotonic() < deadline:
-        brand = shown_brand(text(program.screenshot()))
+        lines = text(program.screenshot())
+        if until is not None and until(lines):
+            return None
+        brand = shown_brand(lines)
         if brand != last and brand and brand[0] in wanted:
             return brand
         last = brand
@@ -131,8 +134,8 @@ class GameTestCase(ProgramTestCase):
         program.keys("space")
         return self.wait_for_text(program, lambda t: shown_brand(t) is not None)
 
-    def wait_for_fresh_brand(self, program, wanted, timeout=60.0):
-        return wait_for_fresh_brand(program, wanted, timeout)
+    def wait_for_fresh_brand(self, program, wanted, timeout=60.0, until=None):
+        return wait_for_fresh_brand(program, wanted, timeout, until)
 
     def end(self, program):
         started = time.monotonic()
@@ -143,11 +146,18 @@ class GameTestCase(ProgramTestCase):
     def press_on_fresh_brand(self, program, wanted):
         """Presses on a brand of `wanted` just after it appears; gives the settled screen's
         lines once the press has told: the loss's question, the win, or the next round. A press
-        that a stalled machine delivers after its brand has gone counts in the next round."""
-        brand = self.wait_for_fresh_brand(program, wanted)
+        that a stalled machine delivers after its brand has gone counts in the next round, even
+        after this wait has seen the brand change: a loss or a win it brings is then given back
+        without another press."""
+
+        def told(lines):
+            return asked_to_dare(lines) is not None or won(lines)
+
+        brand = self.wait_for_fresh_brand(program, wanted, until=told)
+        if brand is None:
+            return self.wait_for_text(program, told)
         program.keys("space")
-        return self.wait_for_text(program, lambda t: asked_to_dare(t) is not None or won(t) or
-                                  shown_brand(t) != brand)
+        return self.wait_for_text(program, lambda t: told(t) or shown_brand(t) != brand)
 
     def lose(self, program, presses=15):
         """Presses on forbidden brands until one loses; returns the screen's text lines, the
