@@ -145,29 +145,30 @@ class GameTestCase(ProgramTestCase):
 
     def press_on_fresh_brand(self, program, wanted):
         """Presses on a brand of `wanted` just after it appears; gives the settled screen's
-        lines once the press has told: the loss's question, the win, or the next round. A press
-        that a stalled machine delivers after its brand has gone counts in the next round, even
-        after this wait has seen the brand change: a loss or a win it brings is then given back
-        without another press."""
+        lines once the press has told (the loss's question, the win, or the next round) and
+        whether it pressed. A press that a stalled machine delivers after its brand has gone
+        counts in the next round, even after this wait has seen the brand change: a loss or a
+        win it brings is then given back without another press."""
 
         def told(lines):
             return asked_to_dare(lines) is not None or won(lines)
 
         brand = self.wait_for_fresh_brand(program, wanted, until=told)
         if brand is None:
-            return self.wait_for_text(program, told)
+            return self.wait_for_text(program, told), False
         program.keys("space")
-        return self.wait_for_text(program, lambda t: told(t) or shown_brand(t) != brand)
+        return self.wait_for_text(program, lambda t: told(t) or shown_brand(t) != brand), True
 
     def lose(self, program, presses=15):
         """Presses on forbidden brands until one loses; returns the screen's text lines, the
         brand's row and how many earlier presses came late and scored. Fewer than twenty
         presses cannot win."""
         for late in range(presses):
-            lines = self.press_on_fresh_brand(program, FORBIDDEN_BRANDS)
+            lines, pressed = self.press_on_fresh_brand(program, FORBIDDEN_BRANDS)
             row = asked_to_dare(lines)
             if row is not None:
-                return lines, row, late
+                # Without a press of its own, the loss is the last press's, which came late.
+                return lines, row, late if pressed else late - 1
             print("a press on a forbidden brand came after it had gone", file=sys.stderr,
                   flush=True)
         self.fail(f"{presses} presses on forbidden brands did not lose")
@@ -175,7 +176,7 @@ class GameTestCase(ProgramTestCase):
     def score(self, program):
         """Presses on a good brand; true when the press scored. A press that a stalled machine
         delivers on a later, forbidden brand loses: then the game is played again."""
-        if asked_to_dare(self.press_on_fresh_brand(program, GOOD_BRANDS)) is None:
+        if asked_to_dare(self.press_on_fresh_brand(program, GOOD_BRANDS)[0]) is None:
             return True
         print("a press on a good brand came after it had gone and lost", file=sys.stderr,
               flush=True)

@@ -710,14 +710,18 @@ export class WebSession {
 
     // Waits until a brand name of the kind ("forbidden" or "good") appears: seen on a read after
     // one without it, so that it is at most one read old and a key sent now most likely lands
-    // while it is shown. Gives [brand, row, column] (row and column from 1).
-    async waitForFreshBrand(kind, timeoutMs = 60000) {
+    // while it is shown. Gives [brand, row, column] (row and column from 1), or null once a read
+    // meets `until`.
+    async waitForFreshBrand(kind, timeoutMs = 60000, until = null) {
         const forbidden = kind === "forbidden";
         const deadline = Date.now() + timeoutMs * TIME_FACTOR;
         // What shows at the start may have been up for a while: only a change seen here counts.
         let last = JSON.stringify((await this.describe(await this.canvas())).brand);
         while (Date.now() < deadline) {
             const screen = await this.describe(await this.canvas());
+            if (until && until(screen)) {
+                return null;
+            }
             const brand = JSON.stringify(screen.brand);
             if (brand !== last && screen.brand && screen.forbidden === forbidden) {
                 return screen.brand;
@@ -731,11 +735,19 @@ export class WebSession {
 
     // Presses on forbidden brands until one loses, as a player would. A press that a stalled
     // machine delivers after its brand has gone counts in the next round, and scores there when
-    // that brand is good. Gives the screen, the losing brand's row (from 1) and the presses that
-    // scored.
+    // that brand is good; when it is forbidden, the loss may come after this has seen the brand
+    // change, and is taken without another press. Gives the screen, the losing brand's row
+    // (from 1) and the presses that scored.
     async lose(presses = 15) {
+        const lost = (shown) => shown.width === 640 && shown.height === 400 &&
+            askedToDare(shown.lines) !== null;
         for (let late = 0; late < presses; late++) {
-            const brand = JSON.stringify(await this.waitForFreshBrand("forbidden"));
+            const fresh = await this.waitForFreshBrand("forbidden", undefined, lost);
+            if (fresh === null) {
+                const screen = await this.waitForScreen(lost, "the loss");
+                return { screen, row: askedToDare(screen.lines), late: late - 1 };
+            }
+            const brand = JSON.stringify(fresh);
             await this.anyKey();
             const screen = await this.waitForScreen((shown) => shown.width === 640 &&
                 shown.height === 400 &&
