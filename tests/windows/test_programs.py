@@ -1,6 +1,6 @@
 """The Windows edition's programs under Wine, driven as the Linux ones are: pictures pixel for
 pixel against the Linux edition's, also at a display scale of 200 %, line input, the error
-dialog, closing, sound, and the game from the zip played to a loss
+dialog, closing, sound, arguments in any alphabet, and the game from the zip played to a loss
 and the closing prompt."""
 
 import os
@@ -73,6 +73,18 @@ class ScriptRunTest(WineTestCase):
                 self.assertEqual(program.wait(timeout=5), 0)
                 self.assertEqual(test_sound.results(program.output()),
                                  {1: '"before"', 3: '"after"'} if goes_on else {1: '"before"'})
+
+    def test_arguments_in_any_alphabet_reach_the_command_line_intact(self):
+        # Wine reads the arguments it is given in the locale's character set.
+        program = self.start_windows("scriptrun.exe", "--exit", self.script("CommandLineText\n"),
+                                     "Игры Zoë", "游戏", env=dict(self.server.env(),
+                                                                 LC_ALL="C.UTF-8"))
+        self.assertEqual(program.wait(timeout=10), 0, program.error_output())
+        # The runner prints each byte outside ASCII as \xHH.
+        printed = test_sound.results(program.output())[1]
+        expected = "".join(chr(byte) if byte < 0x80 else f"\\x{byte:02X}"
+                           for byte in " Игры Zoë 游戏".encode())
+        self.assertTrue(printed.endswith(expected + '"'), printed)
 
     def test_closing_the_window_ends_the_program_with_code_0_within_a_second(self):
         program = self.run_windows_script('Echo "ready"\nWaitKey\n')
