@@ -1,13 +1,16 @@
 // Writes icons from the window icon's picture: one PNG a size, named
-// FOLDER/SIZExSIZE/pustulon.png, each picture pixel a square block of SIZE / 32 pixels so that
-// the icon stays as crisp as the window's own. The sizes are the desktop's unless named (the web
-// edition's app wants larger ones).
+// FOLDER/SIZExSIZE/pustulon.png, or with --ico one Windows icon file holding every size, each
+// picture pixel a square block of SIZE / 32 pixels so that the icon stays as crisp as the
+// window's own. The sizes are the desktop's unless named (the web edition's app and Windows'
+// program icon want larger ones).
 #include <png.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,21 +40,97 @@ std::vector<std::uint8_t> EnlargedIcon(int size) {
     return rgba;
 }
 
-bool WriteIcon(const std::filesystem::path& folder, int size) {
-    const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
-    const std::filesystem::path path = folder / sizeName / "pustulon.png";
-    std::filesystem::create_directories(path.parent_path());
+// The enlarged icon as PNG file data; empty when libpng fails.
+std::vector<std::uint8_t> EncodedIcon(int size) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(size);
     image.height = static_cast<png_uint_32>(size);
     image.format = PNG_FORMAT_RGBA;
     const std::vector<std::uint8_t> rgba = EnlargedIcon(size);
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
+    png_alloc_size_t length = 0;
+    if (png_image_write_to_memory(&image, nullptr, &length, 0, rgba.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "make_icons: %s\n", image.message);
+        return {};
+    }
+    std::vector<std::uint8_t> data(length);
+    if (png_image_write_to_memory(&image, data.data(), &length, 0, rgba.data(), 0, nullptr) == 0) {
+        std::fprintf(stderr, "make_icons: %s\n", image.message);
+        return {};
+    }
+    data.resize(length);
+    return data;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& data) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "make_icons: cannot write %s\n", path.string().c_str());
         return false;
     }
     return true;
+}
+
+bool WritePngIcons(const std::filesystem::path& folder, const std::vector<int>& sizes) {
+    for (const int size : sizes) {
+        const std::vector<std::uint8_t> png = EncodedIcon(size);
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path path = folder / sizeName / "pustulon.png";
+        std::filesystem::create_directories(path.parent_path());
+        if (png.empty() || !WriteFile(path, png)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AppendLittleEndian(std::vector<std::uint8_t>& data, std::uint32_t value, int bytes) {
+    for (int byte = 0; byte < bytes; ++byte) {
+        data.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
+    }
+}
+
+// A Windows icon file: its header, one directory entry a size, then each size's picture as PNG
+// data, which Windows reads in icon files since Vista.
+bool WriteIconFile(const std::filesystem::path& path, const std::vector<int>& sizes) {
+    constexpr std::uint32_t HeaderBytes = 6;
+    constexpr std::uint32_t EntryBytes = 16;
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (const int size : sizes) {
+        pictures.push_back(EncodedIcon(size));
+        if (pictures.back().empty()) {
+            return false;
+        }
+    }
+    std::vector<std::uint8_t> data;
+    AppendLittleEndian(data, 0, 2); // reserved
+    AppendLittleEndian(data, 1, 2); // an icon, not a cursor
+    AppendLittleEndian(data, static_cast<std::uint32_t>(sizes.size()), 2);
+    std::uint32_t offset = HeaderBytes + EntryBytes * static_cast<std::uint32_t>(sizes.size());
+    for (std::size_t index = 0; index < sizes.size(); ++index) {
+        // A side of 256 is written as 0: the entry has one byte for it.
+        const auto side = static_cast<std::uint32_t>(sizes[index] % 256);
+        const auto length = static_cast<std::uint32_t>(pictures[index].size());
+        AppendLittleEndian(data, side, 1);
+        AppendLittleEndian(data, side, 1);
+        AppendLittleEndian(data, 0, 1);  // no palette
+        AppendLittleEndian(data, 0, 1);  // reserved
+        AppendLittleEndian(data, 1, 2);  // colour planes
+        AppendLittleEndian(data, 32, 2); // bits a pixel
+        AppendLittleEndian(data, length, 4);
+        AppendLittleEndian(data, offset, 4);
+        offset += length;
+    }
+    for (const std::vector<std::uint8_t>& picture : pictures) {
+        data.insert(data.end(), picture.begin(), picture.end());
+    }
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    return WriteFile(path, data);
 }
 
 // A size given on the command line: a whole multiple of the picture's, or 0.
@@ -65,27 +144,28 @@ int SizeArgument(const char* text) {
 } // namespace
 
 int main(int argumentCount, char** arguments) {
-    if (argumentCount < 2) {
-        std::fprintf(stderr, "usage: make_icons FOLDER [SIZE...]\n");
+    const bool iconFile = argumentCount > 1 && std::strcmp(arguments[1], "--ico") == 0;
+    const int first = iconFile ? 2 : 1;
+    if (argumentCount <= first) {
+        std::fprintf(stderr, "usage: make_icons FOLDER [SIZE...]\n"
+                             "       make_icons --ico FILE [SIZE...]\n");
         return 2;
     }
     std::vector<int> sizes(std::begin(DesktopIconSizes), std::end(DesktopIconSizes));
-    if (argumentCount > 2) {
+    if (argumentCount > first + 1) {
         sizes.clear();
-        for (int index = 2; index < argumentCount; ++index) {
+        for (int index = first + 1; index < argumentCount; ++index) {
             const int size = SizeArgument(arguments[index]);
-            if (size == 0) {
-                std::fprintf(stderr, "make_icons: %s is not a multiple of %d pixels\n",
-                             arguments[index], game::WindowIconSize);
+            // An icon file has one byte for a side, which stands for 1 to 256.
+            if (size == 0 || (iconFile && size > 256)) {
+                std::fprintf(stderr, "make_icons: %s is not a multiple of %d pixels%s\n",
+                             arguments[index], game::WindowIconSize, iconFile ? " up to 256" : "");
                 return 2;
             }
             sizes.push_back(size);
         }
     }
-    for (const int size : sizes) {
-        if (!WriteIcon(arguments[1], size)) {
-            return 1;
-        }
-    }
-    return 0;
+    const bool written =
+        iconFile ? WriteIconFile(arguments[first], sizes) : WritePngIcons(arguments[first], sizes);
+    return written ? 0 : 1;
 }

@@ -150,7 +150,8 @@ void ShowInWindow(int frameWidth, int frameHeight) {
         }
         return;
     }
-    SDL_SetWindowSize(Sdl.window, frameWidth, frameHeight);
+    const WindowSize size = sdl::WindowSizeForFrame(frameWidth, frameHeight);
+    SDL_SetWindowSize(Sdl.window, size.width, size.height);
     if (!Sdl.windowShown) {
         SDL_SetWindowPosition(Sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }

@@ -22,6 +22,10 @@ SDL_Window* Window();
 // The lock toggles and held modifiers in SDL's modifier bits, as the runtime reads them.
 LockState LockStateOf(SDL_Keymod modifiers);
 
+// Each system's own: the window's size for a frame of this size when it takes the frame's size:
+// the frame's own, but on Windows the frame enlarged by the display's whole scale.
+WindowSize WindowSizeForFrame(int frameWidth, int frameHeight);
+
 // Each system's own: shows these parts of the window's surface in the window.
 void ShowSurfaceParts(std::span<const SDL_Rect> parts);
 

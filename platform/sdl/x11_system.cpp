@@ -88,6 +88,11 @@ void ForkAtRest() {
 
 } // namespace
 
+WindowSize sdl::WindowSizeForFrame(int frameWidth, int frameHeight) {
+    // X11 leaves a display's scale to the program, which shows the frame one to one.
+    return {frameWidth, frameHeight};
+}
+
 bool Init(std::string& error) {
     EndOnHangUp();
     WindowThread = std::this_thread::get_id();

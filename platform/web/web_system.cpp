@@ -127,6 +127,11 @@ void ReportStartFailure(std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
+WindowSize sdl::WindowSizeForFrame(int frameWidth, int frameHeight) {
+    // The canvas keeps the frame's size; the page scales it to the device's pixels.
+    return {frameWidth, frameHeight};
+}
+
 void sdl::ShowSurfaceParts(std::span<const SDL_Rect> parts) {
     // SDL would convert and send the whole surface for any part: the browser then paints the
     // whole canvas anew, at every blink of the cursor.

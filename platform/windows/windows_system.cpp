@@ -1,6 +1,6 @@
-// The desktop on Windows: start-up, ending the process, and start-up failures, which a windowed
-// program, having no console, also shows in a message box. The rest of the desktop is SDL's, in
-// platform/sdl/desktop_system.cpp.
+// The desktop on Windows: start-up (the window following its display's scale), ending the
+// process, and start-up failures, which a windowed program, having no console, also shows in a
+// message box. The rest of the desktop is SDL's, in platform/sdl/desktop_system.cpp.
 #include <SDL.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/windows/wide_path.h"
+#include "platform/windows/window_scale.h"
 
 namespace platform {
 
@@ -33,7 +34,11 @@ std::string ProgramName() {
 
 bool Init(std::string& error) {
     // The player may resize the window; the frame then scales to it.
-    return sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE);
+    if (!sdl::OpenWindow(error, SDL_WINDOW_RESIZABLE)) {
+        return false;
+    }
+    windows::FollowDisplayScale(sdl::Window());
+    return true;
 }
 
 void ReportStartFailure(std::string_view message) {

@@ -1,6 +1,7 @@
 """The Windows edition's programs under Wine, driven as the Linux ones are: pictures pixel for
-pixel against the Linux edition's, line input, the error dialog, closing, sound, and the game
-from the zip played to a loss and the closing prompt."""
+pixel against the Linux edition's, also at a display scale of 200 %, line input, the error
+dialog, closing, sound, arguments in any alphabet, and the game from the zip played to a loss
+and the closing prompt."""
 
 import os
 import tempfile
@@ -11,7 +12,7 @@ import zipfile
 import numpy as np
 
 # First: wine puts the end-to-end harness's folder on the path.
-from wine import ZIP, WineProgram, WineTestCase
+from wine import ZIP, WineProgram, WineTestCase, set_display_dpi
 import test_sound
 from game_driver import SHORT_SOUNDS, GameTestCase, title_logo_shown, tone_wav
 from harness import TIME_FACTOR, read_text_cells
@@ -73,6 +74,18 @@ class ScriptRunTest(WineTestCase):
                 self.assertEqual(test_sound.results(program.output()),
                                  {1: '"before"', 3: '"after"'} if goes_on else {1: '"before"'})
 
+    def test_arguments_in_any_alphabet_reach_the_command_line_intact(self):
+        # Wine reads the arguments it is given in the locale's character set.
+        program = self.start_windows("scriptrun.exe", "--exit", self.script("CommandLineText\n"),
+                                     "Игры Zoë", "游戏", env=dict(self.server.env(),
+                                                                 LC_ALL="C.UTF-8"))
+        self.assertEqual(program.wait(timeout=10), 0, program.error_output())
+        # The runner prints each byte outside ASCII as \xHH.
+        printed = test_sound.results(program.output())[1]
+        expected = "".join(chr(byte) if byte < 0x80 else f"\\x{byte:02X}"
+                           for byte in " Игры Zoë 游戏".encode())
+        self.assertTrue(printed.endswith(expected + '"'), printed)
+
     def test_closing_the_window_ends_the_program_with_code_0_within_a_second(self):
         program = self.run_windows_script('Echo "ready"\nWaitKey\n')
         program.wait_for_output('1: "ready"')
@@ -80,6 +93,33 @@ class ScriptRunTest(WineTestCase):
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
         self.assertLess(time.monotonic() - started, 1.0 * TIME_FACTOR)
+
+
+class DisplayScaleTest(WineTestCase):
+    """At a display scale of 200 % (192 dots per inch) the window is sized in physical pixels,
+    twice the screen's size, and shows each pixel as a 2 x 2 block."""
+
+    def setUp(self):
+        super().setUp()
+        self.addCleanup(set_display_dpi, None)
+        set_display_dpi(192)
+
+    def test_the_logo_window_is_640_x_400_and_the_linux_logo_doubled_pixel_for_pixel(self):
+        linux = self.run_script(LOGO_SCRIPT)
+        logo = linux.wait_for_screen(title_logo_shown)
+        linux.close()
+        self.assertEqual(linux.wait(timeout=5), 0)
+
+        program = self.start_windows("scriptrun.exe", self.script(LOGO_SCRIPT))
+        program.find_window()
+        shown = program.wait_for_screen(
+            lambda pixels: pixels.shape[:2] == (400, 640) and title_logo_shown(pixels[::2, ::2]))
+        self.assertEqual(program.window_size(), (640, 400))
+        doubled = logo.repeat(2, axis=0).repeat(2, axis=1)
+        different = np.argwhere(np.any(shown != doubled, axis=2))
+        self.assertEqual(len(different), 0, f"pixels (y, x) differ: {different[:10].tolist()}")
+        program.close()
+        self.assertEqual(program.wait(timeout=5), 0)
 
 
 class SoundTest(WineTestCase):

@@ -1,8 +1,9 @@
 """The Windows edition's programs under Wine, driven by the desktop end-to-end harness: one Wine
 prefix inside the Windows build folder, made once before the tests and shared by them.
 
-    wine.py prepare             makes the prefix (about 10 s the first time) and gives it the
-                                Chinese font the unit suite draws with
+    wine.py prepare             makes the prefix (about 10 s the first time), gives it the
+                                Chinese font the unit suite draws with and the display's
+                                usual scale
     wine.py PROGRAM [ARG...]    runs a program of build-windows/build in the prefix, from that
                                 folder, and ends with its exit code
 """
@@ -32,6 +33,19 @@ def environment(base=None):
     return env
 
 
+def set_display_dpi(dpi):
+    """Sets the dots per inch Wine reports for every display, 96 being 100 % (the user's
+    LogPixels in the prefix), or with None takes the setting away again (96). Wine reads it when
+    it starts: the prefix's Wine is stopped afterwards."""
+    env = environment()
+    env.pop("DISPLAY", None)
+    key = r"HKCU\Control Panel\Desktop"
+    command = (["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi)]
+               if dpi is not None else ["reg", "delete", key, "/v", "LogPixels"])
+    subprocess.run(["wine", *command, "/f"], env=env, capture_output=True, check=dpi is not None)
+    stop_wine()
+
+
 def stop_wine():
     """Ends every Wine process of the prefix at once. Its server would otherwise outlive a test
     for a few seconds, and with it the desktop process tied to the test's X server."""
@@ -58,6 +72,8 @@ def prepare_prefix():
         shutil.rmtree(PREFIX, ignore_errors=True)
         os.rename(PREFIX + ".new", PREFIX)
     shutil.copy(CHINESE_FONT, os.path.join(PREFIX, "drive_c", "windows", "Fonts"))
+    # A scale test cut short leaves none behind for the tests that follow.
+    set_display_dpi(None)
 
 
 class WineProgram(Program):
