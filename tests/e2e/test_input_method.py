@@ -201,24 +201,26 @@ class RealInputMethodTest(ProgramTestCase):
         self.set_engine()
         # A first key that the engine passes through: once it shows, the input context has the
         # focus and the engine is attached to it. A key that comes before that is lost in the
-        # input method, on a busy machine for seconds: it is pressed again until one shows.
-        for _ in range(10):
+        # input method, on a busy machine for seconds: it is pressed again until one shows, and
+        # those still on their way may show later.
+        for presses in range(1, 11):
             program.keys("x")
             try:
-                shown = program.wait_for_screen(lambda pixels: pixels[:16, :8].any(), timeout=3)
+                program.wait_for_screen(
+                    lambda pixels: read_text_cells(pixels, 80, 1)[0].startswith("x"), timeout=3)
                 break
             except AssertionError:
                 continue
         else:
             self.fail("no key reached the program through the input method")
-        first_keys = "x" * read_text_cells(shown, 80, 25)[0].count("x")
         program.keys("a", "apostrophe")
         program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) > 100)
         self.assertNotIn("1: ", program.output())
         # Return commits the composition and then ends the line.
         program.keys("Return")
         program.wait_for_output("1: ", timeout=5)
-        self.assertEqual(keys_read(program.output(), 1), ['"' + first_keys + '\\xA0"'])
+        [line] = keys_read(program.output(), 1)
+        self.assertRegex(line, rf'^"x{{1,{presses}}}\\xA0"$', "the accent typed once, last")
         program.wait_for_screen(lambda pixels: white_pixels(corner(pixels)) == 0, timeout=2)
         program.close()
         self.assertEqual(program.wait(timeout=5), 0)
