@@ -93,8 +93,12 @@ TEST_F(ProgramThreadTest, AProgramThreadThatReachesNoCheckIsWaitedForOnlyUpToThe
     }
     RaiseStopRequest();
 
-    // While the statement runs the program thread cannot stop: the wait gives up
+    // While the statement runs the program thread cannot stop: the wait gives up, and only the
+    // timer thread ends (on a loaded machine perhaps after the wait's limit).
     EXPECT_FALSE(JoinWorkerThreads(50));
+    for (int waited = 0; waited < 10000 && ThreadsDone != TimerThreadDone; ++waited) {
+        platform::SleepMs(1);
+    }
     EXPECT_EQ(ThreadsDone, TimerThreadDone);
 
     // and once the statement ends, the program thread stops at its check
