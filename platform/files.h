@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,5 +42,31 @@ struct RegularFile {
 // file), opens it for reading. Anything else (missing, a folder, a pipe, a device, unreadable)
 // gives nothing at once. Never blocks.
 std::optional<RegularFile> OpenRegularFile(const std::string& path);
+
+// Reads `count` bytes at `offset` of an open file; false when the file is shorter. The standard
+// seek takes a long, of 32 bits on Windows: an offset beyond its reach counts as unreadable.
+inline bool ReadFileAt(std::FILE* file, std::uint64_t offset, std::uint8_t* bytes,
+                       std::size_t count) {
+    return offset <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
+           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
+           std::fread(bytes, 1, count, file) == count;
+}
+
+// The unsigned number in `count` bytes (8 at most), least or most significant byte first.
+inline std::uint64_t LittleEndianNumber(const std::uint8_t* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
+
+inline std::uint64_t BigEndianNumber(const std::uint8_t* bytes, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
+}
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/null/null_platform.h"
 #include "platform/platform.h"
 
@@ -86,29 +87,6 @@ void Start(Play& play, const void* sound, double lengthMs, bool repeat) {
     play = Play{sound, lengthMs, repeat, false, 0.0, TicksMs()};
 }
 
-// The file's bytes at `offset`; false when the file is shorter or the seek cannot reach it.
-bool ReadAt(std::FILE* file, std::uint64_t offset, std::uint8_t* bytes, std::size_t count) {
-    return offset <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
-           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-           std::fread(bytes, 1, count, file) == count;
-}
-
-std::uint32_t Little(const std::uint8_t* bytes, int count) {
-    std::uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
-}
-
-std::uint32_t Big(const std::uint8_t* bytes, int count) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
-}
-
 // A sound file as far as the null mixer plays it.
 struct FileSound {
     double seconds = 0.0;
@@ -122,24 +100,27 @@ std::optional<FileSound> ReadChunked(std::FILE* file, bool wave) {
     double frames = -1.0;
     std::uint64_t offset = 12;
     std::array<std::uint8_t, 18> head{};
-    for (int chunk = 0; chunk < 64 && ReadAt(file, offset, head.data(), 8); ++chunk) {
-        const std::uint32_t size = wave ? Little(&head[4], 4) : Big(&head[4], 4);
+    for (int chunk = 0; chunk < 64 && ReadFileAt(file, offset, head.data(), 8); ++chunk) {
+        const std::uint64_t size =
+            wave ? LittleEndianNumber(&head[4], 4) : BigEndianNumber(&head[4], 4);
         const bool format = std::equal(head.begin(), head.begin() + 4, wave ? "fmt " : "COMM");
-        if (format && ReadAt(file, offset + 8, head.data(), head.size())) {
+        if (format && ReadFileAt(file, offset + 8, head.data(), head.size())) {
             if (wave) {
-                rateHz = Little(&head[4], 4);
-                frameBytes = Little(&head[12], 2);
+                rateHz = static_cast<double>(LittleEndianNumber(&head[4], 4));
+                frameBytes = static_cast<double>(LittleEndianNumber(&head[12], 2));
             } else {
-                frames = Big(&head[2], 4);
+                frames = static_cast<double>(BigEndianNumber(&head[2], 4));
                 // The rate as an 80-bit extended number: exponent, then a 64-bit mantissa whose
                 // top 32 bits are all a test's rate needs.
-                const int exponent = static_cast<int>(Big(&head[8], 2) & 0x7FFF) - 16383 - 31;
-                rateHz = static_cast<double>(Big(&head[10], 4)) * std::pow(2.0, exponent);
+                const int exponent =
+                    static_cast<int>(BigEndianNumber(&head[8], 2) & 0x7FFF) - 16383 - 31;
+                rateHz =
+                    static_cast<double>(BigEndianNumber(&head[10], 4)) * std::pow(2.0, exponent);
             }
         } else if (wave && std::equal(head.begin(), head.begin() + 4, "data")) {
-            frames = frameBytes > 0.0 ? size / frameBytes : -1.0;
+            frames = frameBytes > 0.0 ? static_cast<double>(size) / frameBytes : -1.0;
         }
-        offset += 8 + std::uint64_t{size} + (size & 1);
+        offset += 8 + size + (size & 1);
     }
     if (rateHz <= 0.0 || frames < 0.0) {
         return std::nullopt;
@@ -161,7 +142,8 @@ std::optional<FileSound> ReadMp3(std::FILE* file) {
     double seconds = 0.0;
     std::uint64_t offset = 0;
     std::uint8_t head[4];
-    while (ReadAt(file, offset, head, sizeof head) && head[0] == 0xFF && (head[1] & 0xE0) == 0xE0) {
+    while (ReadFileAt(file, offset, head, sizeof head) && head[0] == 0xFF &&
+           (head[1] & 0xE0) == 0xE0) {
         const int version = head[1] >> 3 & 3;
         const int bitRateIndex = head[2] >> 4;
         const int rateIndex = head[2] >> 2 & 3;
@@ -185,7 +167,7 @@ std::optional<FileSound> ReadMp3(std::FILE* file) {
 
 std::optional<FileSound> ReadSound(std::FILE* file) {
     std::uint8_t kind[12];
-    if (ReadAt(file, 0, kind, sizeof kind)) {
+    if (ReadFileAt(file, 0, kind, sizeof kind)) {
         if (std::equal(kind, kind + 4, "RIFF") && std::equal(kind + 8, kind + 12, "WAVE")) {
             return ReadChunked(file, true);
         }

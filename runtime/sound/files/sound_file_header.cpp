@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/files.h"
 #include "runtime/sound/mixer.h"
 
 namespace runtime {
@@ -18,30 +19,6 @@ constexpr std::uint32_t MostChannels = 8; // what the device conversion takes
 constexpr double LowestRateHz = 1000.0;
 constexpr double HighestRateHz = 384000.0;
 constexpr std::uint64_t ChunkHeadBytes = 8;
-
-// The standard seek takes a long, of 32 bits on Windows: a chunk head beyond its reach counts as
-// unreadable, and the file is refused (the chunks of a real sound file lie near its start).
-bool ReadAt(std::FILE* file, std::uint64_t offset, std::uint8_t* bytes, std::size_t count) {
-    return offset <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
-           std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-           std::fread(bytes, 1, count, file) == count;
-}
-
-std::uint64_t LittleEndian(const std::uint8_t* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = count - 1; i >= 0; --i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
-}
-
-std::uint64_t BigEndian(const std::uint8_t* bytes, int count) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
-}
 
 bool Named(const std::uint8_t* bytes, const char* name) {
     return std::memcmp(bytes, name, 4) == 0;
@@ -77,11 +54,11 @@ void WalkChunks(std::FILE* file, std::uint64_t sizeBytes, bool bigEndian, Visit 
     std::uint64_t offset = 12;
     for (int chunk = 0; chunk < MostChunks && offset + ChunkHeadBytes <= sizeBytes; ++chunk) {
         std::uint8_t head[ChunkHeadBytes];
-        if (!ReadAt(file, offset, head, sizeof head)) {
+        if (!platform::ReadFileAt(file, offset, head, sizeof head)) {
             return;
         }
-        const std::uint64_t bodyBytes =
-            bigEndian ? BigEndian(head + 4, 4) : LittleEndian(head + 4, 4);
+        const std::uint64_t bodyBytes = bigEndian ? platform::BigEndianNumber(head + 4, 4)
+                                                  : platform::LittleEndianNumber(head + 4, 4);
         const std::uint64_t body = offset + ChunkHeadBytes;
         if (visit(head, body, bodyBytes)) {
             return;
@@ -102,17 +79,20 @@ void ReadWave(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header)
                        const std::size_t count = bodyBytes >= ExtensibleFormatBytes
                                                      ? ExtensibleFormatBytes
                                                      : PlainFormatBytes;
-                       if (bodyBytes < PlainFormatBytes || !ReadAt(file, body, format, count)) {
+                       if (bodyBytes < PlainFormatBytes ||
+                           !platform::ReadFileAt(file, body, format, count)) {
                            return true;
                        }
-                       std::uint64_t tag = LittleEndian(format, 2);
+                       std::uint64_t tag = platform::LittleEndianNumber(format, 2);
                        if (tag == ExtensibleTag) {
-                           tag = count == ExtensibleFormatBytes ? LittleEndian(format + 24, 2) : 0;
+                           tag = count == ExtensibleFormatBytes
+                                     ? platform::LittleEndianNumber(format + 24, 2)
+                                     : 0;
                        }
-                       const std::uint64_t channels = LittleEndian(format + 2, 2);
-                       const std::uint64_t rateHz = LittleEndian(format + 4, 4);
-                       const std::uint64_t bits = LittleEndian(format + 14, 2);
-                       blockBytes = LittleEndian(format + 12, 2);
+                       const std::uint64_t channels = platform::LittleEndianNumber(format + 2, 2);
+                       const std::uint64_t rateHz = platform::LittleEndianNumber(format + 4, 4);
+                       const std::uint64_t bits = platform::LittleEndianNumber(format + 14, 2);
+                       blockBytes = platform::LittleEndianNumber(format + 12, 2);
                        if (!WaveSamplesTaken(tag, bits) ||
                            !ShapeTaken(channels, static_cast<double>(rateHz)) ||
                            blockBytes != channels * bits / 8) {
@@ -142,8 +122,9 @@ double ExtendedNumber(const std::uint8_t* bytes) {
     if ((bytes[0] & 0x80) != 0) {
         return -1.0;
     }
-    const auto exponent = static_cast<int>(BigEndian(bytes, 2));
-    return std::ldexp(static_cast<double>(BigEndian(bytes + 2, 8)), exponent - 16383 - 63);
+    const auto exponent = static_cast<int>(platform::BigEndianNumber(bytes, 2));
+    return std::ldexp(static_cast<double>(platform::BigEndianNumber(bytes + 2, 8)),
+                      exponent - 16383 - 63);
 }
 
 void ReadAiff(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header) {
@@ -154,11 +135,12 @@ void ReadAiff(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header)
                [&](const std::uint8_t* name, std::uint64_t body, std::uint64_t bodyBytes) {
                    if (Named(name, "COMM")) {
                        std::uint8_t common[CommonBytes];
-                       if (bodyBytes < CommonBytes || !ReadAt(file, body, common, sizeof common)) {
+                       if (bodyBytes < CommonBytes ||
+                           !platform::ReadFileAt(file, body, common, sizeof common)) {
                            return true;
                        }
-                       const std::uint64_t channels = BigEndian(common, 2);
-                       const std::uint64_t bits = BigEndian(common + 6, 2);
+                       const std::uint64_t channels = platform::BigEndianNumber(common, 2);
+                       const std::uint64_t bits = platform::BigEndianNumber(common + 6, 2);
                        const double rateHz = ExtendedNumber(common + 8);
                        const bool bitsTaken = bits == 8 || bits == 16 || bits == 24 || bits == 32;
                        if (!bitsTaken || !ShapeTaken(channels, rateHz)) {
@@ -166,7 +148,7 @@ void ReadAiff(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header)
                        }
                        header.channels = static_cast<std::uint32_t>(channels);
                        header.rateHz = static_cast<std::uint32_t>(rateHz);
-                       header.frames = BigEndian(common + 2, 4);
+                       header.frames = platform::BigEndianNumber(common + 2, 4);
                        frameBytes = channels * bits / 8;
                        return false;
                    }
@@ -175,12 +157,13 @@ void ReadAiff(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header)
                    }
                    std::uint8_t head[SoundHeadBytes];
                    if (frameBytes == 0 || bodyBytes < SoundHeadBytes ||
-                       !ReadAt(file, body, head, sizeof head)) {
+                       !platform::ReadFileAt(file, body, head, sizeof head)) {
                        return true;
                    }
                    // At most 2^32 frames of at most 32 bytes: the product stays far inside 64 bits.
                    const std::uint64_t dataBytes = header.frames * frameBytes;
-                   const std::uint64_t start = body + SoundHeadBytes + BigEndian(head, 4);
+                   const std::uint64_t start =
+                       body + SoundHeadBytes + platform::BigEndianNumber(head, 4);
                    if (start + dataBytes <= body + bodyBytes && start + dataBytes <= sizeBytes) {
                        header.dataBytes = dataBytes;
                        header.whole = true;
@@ -194,7 +177,7 @@ void ReadAiff(std::FILE* file, std::uint64_t sizeBytes, SoundFileHeader& header)
 SoundFileHeader ReadSoundFileHeader(std::FILE* file, std::uint64_t sizeBytes) {
     SoundFileHeader header;
     std::uint8_t head[12];
-    if (!ReadAt(file, 0, head, sizeof head)) {
+    if (!platform::ReadFileAt(file, 0, head, sizeof head)) {
         return header;
     }
     if (Named(head, "RIFF")) {
